@@ -1,0 +1,473 @@
+#include "scan/DztData.h"
+
+#include "scan/LittleEndian.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+static_assert(std::endian::native == std::endian::little, "the sample reader assumes a little-endian host");
+
+namespace {
+
+constexpr double kLightSpeed = 3e8;  // m/s
+
+// Finite, positive dielectric constant for the square root; anything else is
+// replaced by the default so that depths stay finite.
+double SaneDielectric(double e)
+{
+    return std::isfinite(e) && e > 0 ? e : DztData::kDefaultDielectric;
+}
+
+double Finite(double v) { return std::isfinite(v) ? v : 0.0; }
+
+// Truncation toward zero of v + 0.5, kept inside the int range.
+int RoundHalfUp(double v)
+{
+    v += 0.5;
+    if (!(v > std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (!(v < std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(v);
+}
+
+// Reads up to `bytes` bytes; returns how many arrived.
+int64_t ReadFully(QFile &file, char *dst, int64_t bytes)
+{
+    constexpr int64_t kMaxCall = int64_t{1} << 26;  // 64 MiB per call
+    int64_t done = 0;
+    while (done < bytes) {
+        const int64_t got = file.read(dst + done, std::min(kMaxCall, bytes - done));
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
+// Decodes `count` samples of one channel's trace into signed 32-bit values.
+// 8- and 16-bit samples are stored unsigned around 2^(bits-1).
+void DecodeTrace(const uint8_t *src, int bits, int count, int32_t *dst)
+{
+    switch (bits) {
+    case 8:
+        for (int i = 0; i < count; ++i)
+            dst[i] = static_cast<int32_t>(src[i]) - 128;
+        break;
+    case 16:
+        for (int i = 0; i < count; ++i)
+            dst[i] = static_cast<int32_t>(LittleEndian::U16(src + 2 * i)) - 32768;
+        break;
+    default:
+        std::memcpy(dst, src, static_cast<size_t>(count) * 4);
+        break;
+    }
+}
+
+}  // namespace
+
+DztData::DztData() = default;
+
+DztData::~DztData()
+{
+    FreeSamples();
+    header.Clear();
+}
+
+void DztData::FreeSamples()
+{
+    if (traceCount > 0 && samplesPerTrace > 0) {
+        rawSamples.Release();
+        samples.Release();
+        traceCount = 0;
+        samplesPerTrace = 0;
+    }
+    traceWindowStart = traceWindowEnd = 0;
+    sampleWindowStart = sampleWindowEnd = 0;
+    shiftCount = 0;
+    minSample = maxSample = 0;
+    distStart = distEnd = 0;
+    depthStart = depthEnd = 0;
+    timeStart = timeEnd = 0;
+    dielectric = 0;
+    shiftedY = 0;
+    gain = 1.0;
+}
+
+void DztData::CopyFrom(const DztData &s)
+{
+    rawHeader = s.rawHeader;
+    header = s.header;
+    minSample = s.minSample;
+    maxSample = s.maxSample;
+    distStart = s.distStart;
+    distEnd = s.distEnd;
+    fullDistStart = s.fullDistStart;
+    fullDistEnd = s.fullDistEnd;
+    depthStart = s.depthStart;
+    depthEnd = s.depthEnd;
+    timeStart = s.timeStart;
+    timeEnd = s.timeEnd;
+    fullDepthStart = s.fullDepthStart;
+    fullDepthEnd = s.fullDepthEnd;
+    traceCount = s.traceCount;
+    samplesPerTrace = s.samplesPerTrace;
+    traceWindowStart = s.traceWindowStart;
+    traceWindowEnd = s.traceWindowEnd;
+    timeZeroSample = s.timeZeroSample;
+    endSample = s.endSample;
+    dielectric = s.dielectric;
+    gain = s.gain;
+    dataOffset = s.dataOffset;
+    sampleWindowStart = s.sampleWindowStart;
+    sampleWindowEnd = s.sampleWindowEnd;
+    shiftCount = s.shiftCount;
+    shiftedY = s.shiftedY;
+    rawSamples = s.rawSamples;
+    samples = s.samples;
+}
+
+void DztData::AllocateSamples(int traces, int samplesCount)
+{
+    if (traces <= 0 || samplesCount <= 0)
+        return;
+    rawSamples.Allocate(traces, samplesCount);
+    samples.Allocate(traces, samplesCount);
+    traceCount = traces;
+    samplesPerTrace = samplesCount;
+}
+
+int DztData::ReadHeader(const QString &path)
+{
+    header.Clear();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return kHeaderUnreadable;
+    // A short file fills only the bytes that arrived; the rest keep their values.
+    ReadFully(file, reinterpret_cast<char *>(rawHeader.data()), DztHeader::kDztHeaderBytes);
+    header = DztHeader::Decode(rawHeader.data());
+    return kLoaded;
+}
+
+int DztData::Load(const QString &path)
+{
+    if (ReadHeader(path) < 1)
+        return kHeaderUnreadable;
+    FreeSamples();
+
+    const int64_t field = header.dataField;
+    const int64_t channels = header.channels;
+    const int64_t offset = field <= 1023 ? field * 1024 : field * channels;
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return kDataUnreadable;
+    const int64_t fileSize = file.size();
+
+    // Only layouts whose traces can actually be read are accepted.
+    const int bits = header.bitsPerSample;
+    const int64_t perScan = header.samplesPerScan;
+    if (fileSize < DztHeader::kDztHeaderBytes || (bits != 8 && bits != 16 && bits != 32) || perScan < 1 ||
+        channels < 1 || offset < 0 || offset > fileSize)
+        return kNoWholeTrace;
+    const int64_t scanBytes = perScan * channels * (bits / 8);
+    const int64_t traces = (fileSize - offset) / scanBytes;
+    if (traces < 1 || traces > std::numeric_limits<int32_t>::max())
+        return kNoWholeTrace;
+
+    const int result = ReadSamples(file, offset, traces);
+    if (result != kLoaded)
+        return result;
+    file.close();
+
+    dielectric = SaneDielectric(header.dielectric);
+    UpdateMinMax();
+    const double position = Finite(header.positionNs);
+    timeStart = position;
+    timeEnd = position + Finite(header.rangeNs);
+    distStart = 0;
+    distEnd = traceCount / EffectiveScansPerMetre();
+    depthStart = DepthFromTime(dielectric, timeStart);
+    depthEnd = DepthFromTime(dielectric, timeEnd);
+    fullDistStart = distStart;
+    fullDistEnd = distEnd;
+    fullDepthStart = depthStart;
+    fullDepthEnd = depthEnd;
+    dataOffset = static_cast<int32_t>(std::min<int64_t>(offset, std::numeric_limits<int32_t>::max()));
+    return kLoaded;
+}
+
+// Fills rawSamples with channel 0 of every scan. A single-channel 32-bit file
+// is read straight into the matrix; other layouts go through a fixed buffer of
+// whole scans.
+int DztData::ReadSamples(QFile &file, int64_t offset, int64_t traces)
+{
+    const int bits = header.bitsPerSample;
+    const int bytesPerSample = bits / 8;
+    const int perScan = header.samplesPerScan;
+    const int64_t traceBytes = int64_t{perScan} * bytesPerSample;
+    const int64_t scanBytes = traceBytes * header.channels;
+    if (!file.seek(offset))
+        return kDataUnreadable;
+    AllocateSamples(static_cast<int>(traces), perScan);
+
+    if (bits == 32 && header.channels == 1) {
+        ReadFully(file, reinterpret_cast<char *>(rawSamples.Data()), traces * traceBytes);
+        return kLoaded;
+    }
+
+    constexpr int64_t kBufferBytes = int64_t{4} << 20;
+    if (scanBytes <= kBufferBytes) {
+        const int64_t scansPerChunk = kBufferBytes / scanBytes;
+        std::vector<uint8_t> buffer(static_cast<size_t>(std::min(traces, scansPerChunk) * scanBytes));
+        for (int64_t t = 0; t < traces;) {
+            const int64_t chunk = std::min(scansPerChunk, traces - t);
+            const int64_t got = ReadFully(file, reinterpret_cast<char *>(buffer.data()), chunk * scanBytes);
+            const int64_t whole = got / scanBytes;
+            for (int64_t k = 0; k < whole; ++k)
+                DecodeTrace(buffer.data() + k * scanBytes, bits, perScan, rawSamples[static_cast<int>(t + k)]);
+            if (whole < chunk)
+                break;  // the file shrank while reading: the rest stays zero
+            t += chunk;
+        }
+        return kLoaded;
+    }
+
+    // Very wide scans (many channels): read channel 0 of each scan and skip the rest.
+    std::vector<uint8_t> buffer(static_cast<size_t>(traceBytes));
+    for (int64_t t = 0; t < traces; ++t) {
+        if (!file.seek(offset + t * scanBytes) ||
+            ReadFully(file, reinterpret_cast<char *>(buffer.data()), traceBytes) < traceBytes)
+            break;
+        DecodeTrace(buffer.data(), bits, perScan, rawSamples[static_cast<int>(t)]);
+    }
+    return kLoaded;
+}
+
+void DztData::UpdateMinMax()
+{
+    minSample = maxSample = 0;
+    if (samplesPerTrace < 3 || traceCount < 1)
+        return;
+    int32_t lo = rawSamples[0][2];
+    int32_t hi = lo;
+    for (int t = 0; t < traceCount; ++t) {
+        const int32_t *row = rawSamples[t];
+        for (int i = 2; i < samplesPerTrace; ++i) {
+            lo = std::min(lo, row[i]);
+            hi = std::max(hi, row[i]);
+        }
+    }
+    minSample = lo;
+    maxSample = hi;
+}
+
+void DztData::Normalize()
+{
+    if (!HasSamples())
+        return;
+    // The divisor is the smaller amplitude so that the weaker polarity spans
+    // -1..+1. A scan that is zero on one side falls back to the other side,
+    // and an all-zero scan to 1, so that no division by zero occurs.
+    double divisor = std::min(std::fabs(minSample), std::fabs(maxSample));
+    if (divisor == 0)
+        divisor = std::max(std::fabs(minSample), std::fabs(maxSample));
+    if (divisor == 0)
+        divisor = 1;
+    for (int t = 0; t < traceCount; ++t) {
+        const int32_t *raw = rawSamples[t];
+        double *out = samples[t];
+        for (int i = 2; i < samplesPerTrace; ++i)
+            out[i] = raw[i] / divisor;
+    }
+}
+
+void DztData::InitTimeZero()
+{
+    if (!HasSamples())
+        return;
+    const double range = header.rangeNs;
+    int t0 = 0;
+    if (std::isfinite(range) && range > 0 && std::isfinite(header.positionNs))
+        t0 = RoundHalfUp(std::fabs(double{header.positionNs}) * (header.samplesPerScan / range));
+    // A time zero beyond the trace would leave no sample to show.
+    t0 = std::clamp(t0, 0, samplesPerTrace - 1);
+    timeZeroSample = t0;
+    sampleWindowStart = t0;
+    endSample = samplesPerTrace;
+    sampleWindowEnd = samplesPerTrace;
+    depthStart = 0;
+    timeStart = 0;
+    fullDepthStart = 0;
+}
+
+void DztData::ShiftAmplitude(double offset)
+{
+    if (!HasSamples())
+        return;
+    shiftCount += 1;
+    if (offset != 0) {
+        for (int t = 0; t < traceCount; ++t) {
+            double *row = samples[t];
+            for (int i = 0; i < samplesPerTrace; ++i)
+                row[i] += offset;
+        }
+        shiftedY += offset;
+        return;
+    }
+    for (int t = 0; t < traceCount; ++t) {
+        double *row = samples[t];
+        const double last = row[samplesPerTrace - 1];
+        for (int i = 0; i < samplesPerTrace; ++i)
+            row[i] -= last;
+    }
+    shiftedY = 0;
+}
+
+void DztData::FlipLeftRight()
+{
+    if (!HasSamples())
+        return;
+    for (int i = 0, j = traceCount - 1; i < j; ++i, --j) {
+        std::swap_ranges(rawSamples[i], rawSamples[i] + samplesPerTrace, rawSamples[j]);
+        std::swap_ranges(samples[i], samples[i] + samplesPerTrace, samples[j]);
+    }
+    for (int t = 0; t < traceCount; ++t) {
+        rawSamples[t][0] = rawSamples[t][1] = 0;
+        samples[t][0] = samples[t][1] = 0;
+    }
+    if (traceWindowStart > 0 || traceWindowEnd > 0) {
+        const int oldStart = traceWindowStart;
+        traceWindowStart = traceCount - traceWindowEnd;
+        traceWindowEnd = traceCount - oldStart;
+    }
+    distStart = 0;
+    distEnd = VisibleTraceCount() / EffectiveScansPerMetre();
+}
+
+void DztData::SetTraceWindow(int first, int end)
+{
+    traceWindowStart = first;
+    traceWindowEnd = end;
+    distStart = 0;
+    distEnd = VisibleTraceCount() / EffectiveScansPerMetre();
+}
+
+void DztData::SetDepthWindow(double fromM, double toM)
+{
+    if (!HasSamples() || !std::isfinite(fromM) || !std::isfinite(toM))
+        return;
+    const double fullSpan = std::fabs(fullDepthEnd - fullDepthStart);
+    if (fullSpan == 0 || !std::isfinite(fullSpan))
+        return;
+    // The time window follows the depth window at the scan's own ratio of
+    // two-way time to depth, so that DepthToNs/NsToDepth keep converting with
+    // the scan's wave speed whatever window is shown.
+    const double depthSpan = depthEnd - depthStart;
+    const double nsPerMetre = depthSpan != 0 ? (timeEnd - timeStart) / depthSpan : 0;
+    const double n = endSample - timeZeroSample;
+    sampleWindowStart = std::clamp(timeZeroSample + RoundHalfUp(n * fromM / fullSpan), timeZeroSample, endSample);
+    sampleWindowEnd = std::clamp(timeZeroSample + RoundHalfUp(n * toM / fullSpan), timeZeroSample, endSample);
+    depthStart = fromM;
+    depthEnd = toM;
+    if (nsPerMetre != 0 && std::isfinite(nsPerMetre)) {
+        timeStart = nsPerMetre * fromM;
+        timeEnd = nsPerMetre * toM;
+    }
+}
+
+int DztData::VisibleTraceCount() const
+{
+    return TraceWindowInForce() ? traceWindowEnd - traceWindowStart : traceCount - traceWindowStart;
+}
+
+int DztData::VisibleSampleCount() const { return sampleWindowEnd - sampleWindowStart; }
+
+double DztData::GainedSample(int trace, int sample, double gainArg) const
+{
+    if (!HasSamples())
+        return 0;
+    const int a = traceWindowStart + trace;
+    const int b = sampleWindowStart + sample;
+    if (TraceWindowInForce() && a > traceWindowEnd)
+        return 0;
+    if (SampleWindowInForce() && b > sampleWindowEnd)
+        return 0;
+    if (a < 0 || a >= traceCount || b < 0 || b >= samplesPerTrace)
+        return 0;
+    const double g = gainArg < -999 ? gain : gainArg;
+    return samples[a][b] * g;
+}
+
+double DztData::EffectiveScansPerMetre() const
+{
+    const double spm = header.scansPerMetre;
+    return std::isfinite(spm) && spm > 0 ? spm : 1.0;
+}
+
+double DztData::DepthFromTime(double dielectricArg, double timeNs) const
+{
+    if (std::fabs(timeNs) < 1e-5)
+        timeNs = timeEnd;
+    return Finite(timeNs * (kLightSpeed / std::sqrt(SaneDielectric(dielectricArg))) * 0.5 * 1e-9);
+}
+
+double DztData::DielectricFromDepthTime(double depthM, double timeNs) const
+{
+    if (std::fabs(timeNs) < 1e-5)
+        timeNs = timeEnd;
+    if (depthM == 0 || timeNs == 0 || !std::isfinite(depthM) || !std::isfinite(timeNs))
+        return SaneDielectric(dielectric);  // no depth or time to calibrate from
+    const double speed = depthM * 1e9 / (timeNs * 0.5);
+    const double ratio = kLightSpeed / speed;
+    return Finite(ratio * ratio);
+}
+
+double DztData::TimeFromDepth(double depthM, double dielectricArg) const
+{
+    if (std::fabs(dielectricArg) < 1e-5)
+        dielectricArg = dielectric;
+    return Finite(depthM * 1e9 * 2 / (kLightSpeed / std::sqrt(SaneDielectric(dielectricArg))));
+}
+
+double DztData::DepthToNs(double depthM) const
+{
+    const double span = depthEnd - depthStart;
+    return span != 0 ? Finite((timeEnd - timeStart) * depthM / span) : 0;
+}
+
+double DztData::NsToDepth(double timeNs) const
+{
+    const double span = timeEnd - timeStart;
+    return span != 0 ? Finite((depthEnd - depthStart) * timeNs / span) : 0;
+}
+
+void DztData::WorldToPixel(double distanceM, double depthM, double width, double height, double &x,
+                           double &y) const
+{
+    const double nt = VisibleTraceCount();
+    const double ns = VisibleSampleCount();
+    const double distSpan = std::fabs(distEnd - distStart);
+    const double depthSpan = std::fabs(depthEnd - depthStart);
+    const double p = distSpan != 0 ? (distanceM - distStart) * nt / distSpan : 0;
+    const double q = depthSpan != 0 ? (depthM - depthStart) * ns / depthSpan : 0;
+    x = nt != 0 ? std::trunc(Finite(p * width / nt + 0.5)) : 0;
+    y = ns != 0 ? std::trunc(Finite(q * height / ns + 0.5)) : 0;
+}
+
+void DztData::PixelToWorld(double x, double y, double width, double height, double &distanceM,
+                           double &depthM) const
+{
+    const double nt = VisibleTraceCount();
+    const double ns = VisibleSampleCount();
+    const double i = nt != 0 && width != 0 ? std::trunc(Finite(x / (width / nt) + 0.5)) : 0;
+    const double j = ns != 0 && height != 0 ? std::trunc(Finite(y / (height / ns) + 0.5)) : 0;
+    distanceM = distStart + (nt != 0 ? std::fabs(distEnd - distStart) * i / nt : 0);
+    depthM = depthStart + (ns != 0 ? std::fabs(depthEnd - depthStart) * j / ns : 0);
+}

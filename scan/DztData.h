@@ -1,0 +1,106 @@
+#pragma once
+
+#include "scan/DztHeader.h"
+#include "scan/SampleMatrix.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+// One radar measurement: the header of the GSSI DZT file it came from, the
+// samples as read (rawSamples) and as processed (samples), and the windows and
+// scales through which the view looks at them. Distances and depths are in
+// metres, times in nanoseconds of two-way travel time.
+//
+// Degenerate headers never produce NaN or infinity: a scans-per-metre value
+// that is zero, negative or not a number counts as one scan per metre (time
+// mode files), a dielectric constant that is not positive counts as the
+// default, and every ratio over an empty span yields 0.
+class DztData {
+public:
+    // Results of Load.
+    static constexpr int kLoaded = 1;
+    static constexpr int kHeaderUnreadable = -1;  // file cannot be opened
+    static constexpr int kDataUnreadable = -2;    // file cannot be opened for the samples
+    static constexpr int kNoWholeTrace = -3;      // no readable trace: too short, bad layout, damaged counts
+
+    static constexpr double kDefaultDielectric = 6.0;
+
+    DztData();
+    ~DztData();
+    DztData(const DztData &) = delete;
+    DztData &operator=(const DztData &) = delete;
+
+    void FreeSamples();
+    // Deep copy of every member and both matrices (used on a fresh target).
+    void CopyFrom(const DztData &source);
+    // Sets both counts and creates both matrices zero-filled; nothing unless
+    // both arguments are positive. Throws std::bad_alloc when memory runs out.
+    void AllocateSamples(int traces, int samples);
+
+    int Load(const QString &path);
+    int ReadHeader(const QString &path);
+    void Normalize();
+    void InitTimeZero();
+    void ShiftAmplitude(double offset);
+    void FlipLeftRight();
+    void SetTraceWindow(int first, int end);
+    void SetDepthWindow(double fromM, double toM);
+
+    int VisibleTraceCount() const;
+    int VisibleSampleCount() const;
+    bool TraceWindowInForce() const { return traceWindowEnd > traceWindowStart + 2; }
+    bool SampleWindowInForce() const { return sampleWindowEnd > sampleWindowStart + 2; }
+    bool HasSamples() const { return traceCount > 0 && samplesPerTrace >= 3; }
+
+    // Processed sample at (trace, sample) relative to the windows times a gain;
+    // a gain below -999 means "use the scan's global gain".
+    double GainedSample(int trace, int sample, double gainArg) const;
+
+    double DepthFromTime(double dielectricArg, double timeNs) const;
+    double DielectricFromDepthTime(double depthM, double timeNs) const;
+    double TimeFromDepth(double depthM, double dielectricArg) const;
+    double DepthToNs(double depthM) const;
+    double NsToDepth(double timeNs) const;
+    void WorldToPixel(double distanceM, double depthM, double width, double height, double &x, double &y) const;
+    void PixelToWorld(double x, double y, double width, double height, double &distanceM, double &depthM) const;
+
+    // Scans per metre used for distances: the header's value, or 1 when the
+    // header holds none (time-mode recordings).
+    double EffectiveScansPerMetre() const;
+
+    std::array<uint8_t, DztHeader::kDztHeaderBytes> rawHeader{};
+    DztHeader header;
+    double minSample = 0;
+    double maxSample = 0;
+    double distStart = 0;
+    double distEnd = 0;
+    double fullDistStart = 0;
+    double fullDistEnd = 0;
+    double depthStart = 0;
+    double depthEnd = 0;
+    double timeStart = 0;
+    double timeEnd = 0;
+    double fullDepthStart = 0;
+    double fullDepthEnd = 0;
+    int32_t traceCount = 0;
+    int32_t samplesPerTrace = 0;
+    int32_t traceWindowStart = 0;
+    int32_t traceWindowEnd = 0;
+    int32_t timeZeroSample = 0;
+    int32_t endSample = 0;
+    double dielectric = 0;
+    double gain = 1.0;
+    int32_t dataOffset = 0;
+    int32_t sampleWindowStart = 0;
+    int32_t sampleWindowEnd = 0;
+    int32_t shiftCount = 0;
+    double shiftedY = 0;
+    SampleMatrix<int32_t> rawSamples;  // [trace][sample], as read
+    SampleMatrix<double> samples;      // [trace][sample], processed
+
+private:
+    int ReadSamples(class QFile &file, int64_t offset, int64_t traces);
+    void UpdateMinMax();
+};
