@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Number texts as the window shows and stores them.
+namespace NumberFormat {
+
+// General number form: up to 15 significant digits, no trailing zeros, a full
+// stop as decimal point; scientific form ("1.5E-6", "2E20") only for
+// magnitudes below 0.00001 or with more than 15 integer digits. 1.0 gives
+// "1", 0.5 gives "0.5".
+QString FloatToStr(double value);
+
+// Fixed decimals as a mask such as "0", "0.0", "0.000" writes them; the mask
+// "0.0000" is taken as four decimals. Values that round to zero never show
+// a minus sign.
+QString FormatFloat(const QString &mask, double value);
+QString FormatFixed(int decimals, double value);
+
+// Strict number reading of a control text (surrounding blanks allowed, a full
+// stop as decimal point); nullopt when the text is not a finite number.
+std::optional<double> ParseFloat(const QString &text);
+
+}  // namespace NumberFormat
