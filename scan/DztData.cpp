@@ -1,6 +1,7 @@
 #include "scan/DztData.h"
 
 #include "scan/LittleEndian.h"
+#include "scan/ParallelFor.h"
 
 #include <QFile>
 
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <vector>
 
 static_assert(std::endian::native == std::endian::little, "the sample reader assumes a little-endian host");
@@ -165,10 +167,13 @@ int DztData::Load(const QString &path)
     const int64_t channels = header.channels;
     const int64_t offset = field <= 1023 ? field * 1024 : field * channels;
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return kDataUnreadable;
-    const int64_t fileSize = file.size();
+    int64_t fileSize = 0;
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return kDataUnreadable;
+        fileSize = file.size();
+    }
 
     // Only layouts whose traces can actually be read are accepted.
     const int bits = header.bitsPerSample;
@@ -181,13 +186,13 @@ int DztData::Load(const QString &path)
     if (traces < 1 || traces > std::numeric_limits<int32_t>::max())
         return kNoWholeTrace;
 
-    const int result = ReadSamples(file, offset, traces);
-    if (result != kLoaded)
+    const int result = ReadSamples(path, offset, traces);
+    if (result != kLoaded) {
+        FreeSamples();
         return result;
-    file.close();
+    }
 
     dielectric = SaneDielectric(header.dielectric);
-    UpdateMinMax();
     const double position = Finite(header.positionNs);
     timeStart = position;
     timeEnd = position + Finite(header.rangeNs);
@@ -203,69 +208,120 @@ int DztData::Load(const QString &path)
     return kLoaded;
 }
 
-// Fills rawSamples with channel 0 of every scan. A single-channel 32-bit file
-// is read straight into the matrix; other layouts go through a fixed buffer of
-// whole scans.
-int DztData::ReadSamples(QFile &file, int64_t offset, int64_t traces)
+namespace {
+
+struct MinMax {
+    int32_t lo = INT32_MAX;
+    int32_t hi = INT32_MIN;
+    bool any = false;
+
+    void Add(const MinMax &other)
+    {
+        if (!other.any)
+            return;
+        lo = any ? std::min(lo, other.lo) : other.lo;
+        hi = any ? std::max(hi, other.hi) : other.hi;
+        any = true;
+    }
+};
+
+// Smallest and largest sample from index 2 on of rows [first, last).
+MinMax RowsMinMax(const SampleMatrix<int32_t> &raw, int64_t first, int64_t last, int samplesPerTrace)
+{
+    MinMax m;
+    if (samplesPerTrace < 3 || first >= last)
+        return m;
+    int32_t lo = raw[static_cast<int>(first)][2];
+    int32_t hi = lo;
+    for (int64_t t = first; t < last; ++t) {
+        const int32_t *row = raw[static_cast<int>(t)];
+        for (int i = 2; i < samplesPerTrace; ++i) {
+            lo = std::min(lo, row[i]);
+            hi = std::max(hi, row[i]);
+        }
+    }
+    m.lo = lo;
+    m.hi = hi;
+    m.any = true;
+    return m;
+}
+
+// samples[i] = raw[i] / divisor for one row from index 2 on. Built for AVX2
+// too where the compiler can, picked at run time.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void NormalizeRow(const int32_t *raw, double *out, int count, double divisor)
+{
+    for (int i = 2; i < count; ++i)
+        out[i] = raw[i] / divisor;
+}
+
+constexpr int64_t kSamplesPerThread = int64_t{1} << 20;
+
+}  // namespace
+
+// Fills rawSamples with channel 0 of every scan and sets minSample and
+// maxSample in the same pass, chunk by chunk while the data is in cache. A
+// large file is read by several threads, each through its own file handle,
+// into its own rows. A single-channel 32-bit file is read straight into the
+// matrix; other layouts are decoded from a fixed buffer of whole scans.
+int DztData::ReadSamples(const QString &path, int64_t offset, int64_t traces)
 {
     const int bits = header.bitsPerSample;
     const int bytesPerSample = bits / 8;
     const int perScan = header.samplesPerScan;
     const int64_t traceBytes = int64_t{perScan} * bytesPerSample;
     const int64_t scanBytes = traceBytes * header.channels;
-    if (!file.seek(offset))
-        return kDataUnreadable;
+    const bool direct = bits == 32 && header.channels == 1;
     AllocateSamples(static_cast<int>(traces), perScan);
 
-    if (bits == 32 && header.channels == 1) {
-        ReadFully(file, reinterpret_cast<char *>(rawSamples.Data()), traces * traceBytes);
-        return kLoaded;
-    }
-
-    constexpr int64_t kBufferBytes = int64_t{4} << 20;
-    if (scanBytes <= kBufferBytes) {
-        const int64_t scansPerChunk = kBufferBytes / scanBytes;
-        std::vector<uint8_t> buffer(static_cast<size_t>(std::min(traces, scansPerChunk) * scanBytes));
-        for (int64_t t = 0; t < traces;) {
-            const int64_t chunk = std::min(scansPerChunk, traces - t);
-            const int64_t got = ReadFully(file, reinterpret_cast<char *>(buffer.data()), chunk * scanBytes);
-            const int64_t whole = got / scanBytes;
-            for (int64_t k = 0; k < whole; ++k)
-                DecodeTrace(buffer.data() + k * scanBytes, bits, perScan, rawSamples[static_cast<int>(t + k)]);
-            if (whole < chunk)
-                break;  // the file shrank while reading: the rest stays zero
-            t += chunk;
+    constexpr int64_t kChunkBytes = int64_t{1} << 20;
+    std::mutex merge;
+    MinMax total;
+    bool openFailed = false;
+    ParallelFor(traces, std::max<int64_t>(1, kSamplesPerThread / perScan), [&](int64_t first, int64_t last) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            std::lock_guard<std::mutex> lock(merge);
+            openFailed = true;
+            return;
         }
-        return kLoaded;
-    }
-
-    // Very wide scans (many channels): read channel 0 of each scan and skip the rest.
-    std::vector<uint8_t> buffer(static_cast<size_t>(traceBytes));
-    for (int64_t t = 0; t < traces; ++t) {
-        if (!file.seek(offset + t * scanBytes) ||
-            ReadFully(file, reinterpret_cast<char *>(buffer.data()), traceBytes) < traceBytes)
-            break;
-        DecodeTrace(buffer.data(), bits, perScan, rawSamples[static_cast<int>(t)]);
-    }
+        const int64_t scansPerChunk = std::max<int64_t>(1, kChunkBytes / scanBytes);
+        std::vector<uint8_t> buffer;
+        if (!direct)
+            buffer.resize(static_cast<size_t>(std::min(scansPerChunk, last - first) * std::min(scanBytes, kChunkBytes * 4)));
+        MinMax part;
+        bool ended = false;
+        for (int64_t t = first; t < last && !ended; t += scansPerChunk) {
+            const int64_t chunk = std::min(scansPerChunk, last - t);
+            if (!file.seek(offset + t * scanBytes))
+                break;
+            if (direct) {
+                const int64_t want = chunk * traceBytes;
+                ended = ReadFully(file, reinterpret_cast<char *>(rawSamples[static_cast<int>(t)]), want) < want;
+            } else if (scanBytes <= static_cast<int64_t>(buffer.size())) {
+                const int64_t got = ReadFully(file, reinterpret_cast<char *>(buffer.data()), chunk * scanBytes);
+                for (int64_t k = 0; k < got / scanBytes; ++k)
+                    DecodeTrace(buffer.data() + k * scanBytes, bits, perScan, rawSamples[static_cast<int>(t + k)]);
+                ended = got < chunk * scanBytes;
+            } else {
+                // A very wide scan (many channels): read channel 0 and skip the rest.
+                ended = ReadFully(file, reinterpret_cast<char *>(buffer.data()), traceBytes) < traceBytes;
+                if (!ended)
+                    DecodeTrace(buffer.data(), bits, perScan, rawSamples[static_cast<int>(t)]);
+            }
+            // Rows the file no longer held stay zero and count as such.
+            part.Add(RowsMinMax(rawSamples, t, t + chunk, perScan));
+        }
+        std::lock_guard<std::mutex> lock(merge);
+        total.Add(part);
+    });
+    if (openFailed)
+        return kDataUnreadable;
+    minSample = total.any ? total.lo : 0;
+    maxSample = total.any ? total.hi : 0;
     return kLoaded;
-}
-
-void DztData::UpdateMinMax()
-{
-    minSample = maxSample = 0;
-    if (samplesPerTrace < 3 || traceCount < 1)
-        return;
-    int32_t lo = rawSamples[0][2];
-    int32_t hi = lo;
-    for (int t = 0; t < traceCount; ++t) {
-        const int32_t *row = rawSamples[t];
-        for (int i = 2; i < samplesPerTrace; ++i) {
-            lo = std::min(lo, row[i]);
-            hi = std::max(hi, row[i]);
-        }
-    }
-    minSample = lo;
-    maxSample = hi;
 }
 
 void DztData::Normalize()
@@ -280,12 +336,10 @@ void DztData::Normalize()
         divisor = std::max(std::fabs(minSample), std::fabs(maxSample));
     if (divisor == 0)
         divisor = 1;
-    for (int t = 0; t < traceCount; ++t) {
-        const int32_t *raw = rawSamples[t];
-        double *out = samples[t];
-        for (int i = 2; i < samplesPerTrace; ++i)
-            out[i] = raw[i] / divisor;
-    }
+    ParallelFor(traceCount, std::max<int64_t>(1, kSamplesPerThread / samplesPerTrace), [&](int64_t first, int64_t last) {
+        for (int64_t t = first; t < last; ++t)
+            NormalizeRow(rawSamples[static_cast<int>(t)], samples[static_cast<int>(t)], samplesPerTrace, divisor);
+    });
 }
 
 void DztData::InitTimeZero()

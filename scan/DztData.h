@@ -101,6 +101,5 @@ public:
     SampleMatrix<double> samples;      // [trace][sample], processed
 
 private:
-    int ReadSamples(class QFile &file, int64_t offset, int64_t traces);
-    void UpdateMinMax();
+    int ReadSamples(const QString &path, int64_t offset, int64_t traces);
 };

@@ -17,12 +17,11 @@ QString FloatToStr(double value)
     if (value == 0)
         return QStringLiteral("0");
     char buffer[64];
-    const double magnitude = std::fabs(value);
     // Round to 15 significant digits first: the exponent of the rounded value
     // decides the form.
     std::snprintf(buffer, sizeof buffer, "%.14e", value);
     const int exponent = std::atoi(std::strchr(buffer, 'e') + 1);
-    if (magnitude >= 1e-5 && exponent < 15) {
+    if (exponent >= -4 && exponent < 15) {
         std::snprintf(buffer, sizeof buffer, "%.*f", std::max(0, 14 - exponent), value);
         QString text = QString::fromLatin1(buffer);
         if (text.contains(QLatin1Char('.'))) {

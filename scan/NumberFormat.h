@@ -8,8 +8,8 @@
 namespace NumberFormat {
 
 // General number form: up to 15 significant digits, no trailing zeros, a full
-// stop as decimal point; scientific form ("1.5E-6", "2E20") only for
-// magnitudes below 0.00001 or with more than 15 integer digits. 1.0 gives
+// stop as decimal point; scientific form ("1.5E-5", "2E20") only for
+// magnitudes below 0.0001 or with more than 15 integer digits. 1.0 gives
 // "1", 0.5 gives "0.5".
 QString FloatToStr(double value);
 

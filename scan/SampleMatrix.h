@@ -1,14 +1,13 @@
 #pragma once
 
+#include "scan/ZeroedBlock.h"
+
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <new>
 
 // A trace-by-sample matrix in one zero-filled allocation; m[trace] is the
-// trace's row of samples. Large blocks come from calloc, which hands out
-// pages the kernel has already zeroed, so allocating costs no extra pass.
+// trace's row of samples.
 template <typename T>
 class SampleMatrix {
 public:
@@ -30,45 +29,35 @@ public:
         if (rows <= 0 || cols <= 0)
             return;
         const size_t count = static_cast<size_t>(rows) * static_cast<size_t>(cols);
-        T *p = static_cast<T *>(std::calloc(count, sizeof(T)));
-        if (!p)
-            throw std::bad_alloc();
-        data_.reset(p);
+        block_ = ZeroedBlock(count * sizeof(T));
         rows_ = rows;
         cols_ = cols;
     }
 
     void Release()
     {
-        data_.reset();
+        block_ = ZeroedBlock();
         rows_ = cols_ = 0;
     }
 
-    bool Empty() const { return !data_; }
+    bool Empty() const { return block_.Data() == nullptr; }
     int Rows() const { return rows_; }
     int Cols() const { return cols_; }
     size_t Size() const { return static_cast<size_t>(rows_) * static_cast<size_t>(cols_); }
-    T *Data() { return data_.get(); }
-    const T *Data() const { return data_.get(); }
-    T *operator[](int row) { return data_.get() + static_cast<size_t>(row) * static_cast<size_t>(cols_); }
-    const T *operator[](int row) const
-    {
-        return data_.get() + static_cast<size_t>(row) * static_cast<size_t>(cols_);
-    }
+    T *Data() { return static_cast<T *>(block_.Data()); }
+    const T *Data() const { return static_cast<const T *>(block_.Data()); }
+    T *operator[](int row) { return Data() + static_cast<size_t>(row) * static_cast<size_t>(cols_); }
+    const T *operator[](int row) const { return Data() + static_cast<size_t>(row) * static_cast<size_t>(cols_); }
 
 private:
-    struct FreeDeleter {
-        void operator()(T *p) const { std::free(p); }
-    };
-
     void CopyFrom(const SampleMatrix &other)
     {
         Allocate(other.rows_, other.cols_);
-        if (data_)
-            std::memcpy(data_.get(), other.data_.get(), Size() * sizeof(T));
+        if (!Empty())
+            std::memcpy(Data(), other.Data(), Size() * sizeof(T));
     }
 
-    std::unique_ptr<T, FreeDeleter> data_;
+    ZeroedBlock block_;
     int rows_ = 0;
     int cols_ = 0;
 };

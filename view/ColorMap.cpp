@@ -1,6 +1,8 @@
 #include "view/ColorMap.h"
 
+#include <algorithm>
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -64,7 +66,7 @@ bool ColorMap::YieldsColour() const
     return stops.size() == 2 || mode <= 0 || mode == kModeStepwise;
 }
 
-void ColorMap::Lookup(float value, float &red, float &green, float &blue) const
+void ColorMap::LookupGeneral(float value, float &red, float &green, float &blue) const
 {
     if (stops.empty())
         return;
@@ -74,12 +76,37 @@ void ColorMap::Lookup(float value, float &red, float &green, float &blue) const
         LookupStepwise(value, red, green, blue);
 }
 
-void ColorMap::LookupLinear(float value, float &red, float &green, float &blue) const
+// Index of the first stop whose position is greater than value; size() when
+// there is none (value at or beyond the last position, or not a number).
+size_t ColorMap::LinearIndex(float value) const
 {
     const size_t n = stops.size();
+    if (stops.Sorted())
+        return std::min(n, static_cast<size_t>(stops.CountNotAbove(value)));
     size_t j = 0;
     while (j < n && !(stops[j].position > value))
         ++j;
+    return j;
+}
+
+// Index of the stop whose band holds value: the first stop at or above it
+// when value lies at or below the first position, the last stop when value
+// lies at or beyond the last position or is not a number.
+size_t ColorMap::StepIndex(float value) const
+{
+    const size_t n = stops.size();
+    if (value <= stops[0].position)
+        return 0;
+    for (size_t i = 0; i + 1 < n; ++i)
+        if (stops[i].position <= value && value < stops[i + 1].position)
+            return i;
+    return n - 1;
+}
+
+void ColorMap::LookupLinear(float value, float &red, float &green, float &blue) const
+{
+    const size_t n = stops.size();
+    const size_t j = LinearIndex(value);
     const ColorStop &stop = stops[j < n ? j : n - 1];
     if (j == 0 || j == n) {
         red = stop.red;
@@ -87,6 +114,7 @@ void ColorMap::LookupLinear(float value, float &red, float &green, float &blue) 
         blue = stop.blue;
         return;
     }
+    // Interpolation between the neighbouring stops in extended precision.
     const ColorStop &lower = stops[j - 1];
     const long double weight =
         (static_cast<long double>(value) - stop.position) / (static_cast<long double>(lower.position) - stop.position);
@@ -97,19 +125,32 @@ void ColorMap::LookupLinear(float value, float &red, float &green, float &blue) 
 
 void ColorMap::LookupStepwise(float value, float &red, float &green, float &blue) const
 {
-    const size_t n = stops.size();
-    size_t hit = n - 1;  // at or beyond the last position, or not a number
-    if (value <= stops[0].position) {
-        hit = 0;
-    } else {
-        for (size_t i = 0; i + 1 < n; ++i) {
-            if (stops[i].position <= value && value < stops[i + 1].position) {
-                hit = i;
-                break;
-            }
-        }
-    }
-    red = stops[hit].red;
-    green = stops[hit].green;
-    blue = stops[hit].blue;
+    const ColorStop &stop = stops[StepIndex(value)];
+    red = stop.red;
+    green = stop.green;
+    blue = stop.blue;
+}
+
+std::array<float, ColorStopList::kFastStops> ColorStopList::Padding()
+{
+    std::array<float, kFastStops> positions;
+    positions.fill(std::numeric_limits<float>::infinity());  // above every finite value
+    return positions;
+}
+
+void ColorStopList::push_back(const ColorStop &stop)
+{
+    const size_t index = stops_.size();
+    const bool ordered = index == 0 || stops_.back().position < stop.position;
+    stops_.push_back(stop);
+    if (index < kFastStops)
+        positions_[index] = stop.position;
+    sorted_ = sorted_ && ordered && stop.position == stop.position && stops_.size() <= kFastStops;
+}
+
+void ColorStopList::clear()
+{
+    stops_.clear();
+    positions_ = Padding();
+    sorted_ = true;
 }

@@ -39,9 +39,11 @@ std::string Convert(const char *to, const char *from, std::string_view in, std::
         written += replacement.size();
         size_t step = badStep;
         if (badStep == 0) {
-            // UTF-8 input: skip the whole (possibly malformed) sequence.
-            unsigned char lead = static_cast<unsigned char>(*src);
-            step = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            // UTF-8 input: skip the offending byte and any continuation bytes
+            // that belong to it, so one bad character gives one replacement.
+            step = 1;
+            while (step < srcLeft && (static_cast<unsigned char>(src[step]) & 0xC0) == 0x80)
+                ++step;
         }
         if (step > srcLeft)
             step = srcLeft;

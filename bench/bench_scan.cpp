@@ -1,0 +1,106 @@
+// Scan loading and colour lookup.
+//   build/bin/bench_scan [--benchmark_filter=...]
+// The 256 MB scan is generated once into $TMPDIR (or /tmp) and reused.
+#include "scan/DztData.h"
+#include "tools/DztSynth.h"
+#include "view/ColorMap.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// 65,536 traces x 1,024 samples x 4 bytes = 256 MiB of samples.
+std::string LargeScanPath()
+{
+    const char *tmp = std::getenv("TMPDIR");
+    const std::string path = std::string(tmp ? tmp : "/tmp") + "/quarvex-bench-256mb.dzt";
+    if (!std::filesystem::exists(path)) {
+        DztSynth::Params p;
+        p.traces = 65536;
+        p.samples = 1024;
+        p.bits = 32;
+        p.noise = 0.02;
+        DztSynth::WriteFile(path, p);
+    }
+    return path;
+}
+
+void BM_ReadFileOneCall(benchmark::State &state)
+{
+    const std::string path = LargeScanPath();
+    const auto size = static_cast<size_t>(std::filesystem::file_size(path));
+    std::vector<char> buffer(size);
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        size_t done = 0;
+        while (done < size) {
+            const ssize_t got = ::read(fd, buffer.data() + done, size - done);
+            if (got <= 0)
+                break;
+            done += static_cast<size_t>(got);
+        }
+        ::close(fd);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
+}
+BENCHMARK(BM_ReadFileOneCall)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LoadNormalizeTimeZero(benchmark::State &state)
+{
+    const std::string path = LargeScanPath();
+    const auto size = static_cast<int64_t>(std::filesystem::file_size(path));
+    const QString qpath = QString::fromStdString(path);
+    for (auto _ : state) {
+        DztData scan;
+        if (scan.Load(qpath) != DztData::kLoaded) {
+            state.SkipWithError("load failed");
+            break;
+        }
+        scan.Normalize();
+        scan.InitTimeZero();
+        benchmark::DoNotOptimize(scan.samples.Data());
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+}
+BENCHMARK(BM_LoadNormalizeTimeZero)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ColorMapLookup(benchmark::State &state)
+{
+    ColorMap map;
+    map.SetScheme(static_cast<int>(state.range(0)));
+    std::mt19937 rng(1);
+    std::uniform_real_distribution<float> dist(-1.3f, 1.3f);
+    std::vector<float> values(1 << 16);
+    for (float &v : values)
+        v = dist(rng);
+    // Colours go to an output buffer, as a renderer writes them.
+    std::vector<float> out(values.size() * 3);
+    for (auto _ : state) {
+        float *o = out.data();
+        for (float v : values) {
+            map.Lookup(v, o[0], o[1], o[2]);
+            o += 3;
+        }
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * values.size()));
+    state.counters["ns_per_value"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * values.size()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ColorMapLookup)->Arg(1)->Arg(30)->Arg(0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,51 @@
+#include "platform/core/AnsiCodePage.h"
+#include "scan/NumberFormat.h"
+
+#include <gtest/gtest.h>
+
+TEST(AnsiCodePage, KoreanRoundTripAndReplacements)
+{
+    const std::string korean = "계측 DZT 파일";
+    const std::string ansi = AnsiCodePage::FromUtf8(korean);
+    EXPECT_EQ(ansi.substr(0, 4), "\xB0\xE8\xC3\xF8");  // 계측 in CP949
+    EXPECT_EQ(AnsiCodePage::ToUtf8(ansi), korean);
+    EXPECT_EQ(AnsiCodePage::FromUtf8("a\xE2\x82\xAC" "b"), "a\xA2\xE6" "b");  // the euro sign exists in CP949
+    EXPECT_EQ(AnsiCodePage::FromUtf8("a\xF0\x9F\x98\x80" "b"), "a?b");     // an emoji does not
+    EXPECT_EQ(AnsiCodePage::FromUtf8("a\xFF" "b"), "a?b");                 // broken UTF-8
+    EXPECT_EQ(AnsiCodePage::ToUtf8("a\xB0"), "a\xEF\xBF\xBD");             // lone lead byte
+}
+
+TEST(AnsiCodePage, TruncationKeepsCharactersWhole)
+{
+    const std::string ansi = AnsiCodePage::FromUtf8("가나다");  // six bytes
+    EXPECT_EQ(AnsiCodePage::TruncateAnsi(ansi, 5), ansi.substr(0, 4));
+    EXPECT_EQ(AnsiCodePage::TruncateAnsi(ansi, 6), ansi);
+    EXPECT_EQ(AnsiCodePage::TruncateAnsi("abc", 2), "ab");
+}
+
+TEST(NumberFormat, GeneralNumberForm)
+{
+    const struct {
+        double value;
+        const char *text;
+    } cases[] = {{1.0, "1"},          {0.5, "0.5"},          {-2.25, "-2.25"},   {0, "0"},
+                 {0.1, "0.1"},        {1.0 / 3, "0.333333333333333"}, {123456.789, "123456.789"},
+                 {1e-5, "1E-5"},      {0.000012, "1.2E-5"},   {0.0001, "0.0001"}, {1.5e-7, "1.5E-7"},
+                 {1e15, "1E15"},      {123456789012345.0, "123456789012345"}, {2.5e20, "2.5E20"},
+                 {0.1 + 0.2, "0.3"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(NumberFormat::FloatToStr(c.value).toStdString(), c.text) << c.value;
+}
+
+TEST(NumberFormat, MasksAndParsing)
+{
+    EXPECT_EQ(NumberFormat::FormatFloat("0.000", 1.23456), "1.235");
+    EXPECT_EQ(NumberFormat::FormatFloat("0.0", 12.0), "12.0");
+    EXPECT_EQ(NumberFormat::FormatFloat("0", 12.6), "13");
+    EXPECT_EQ(NumberFormat::FormatFloat("0.0", -0.01), "0.0");
+    EXPECT_EQ(NumberFormat::FormatFloat("0.0000", 0.5), "0.5000");
+    EXPECT_EQ(NumberFormat::ParseFloat(" 6.5 ").value_or(-1), 6.5);
+    EXPECT_FALSE(NumberFormat::ParseFloat("abc").has_value());
+    EXPECT_FALSE(NumberFormat::ParseFloat("").has_value());
+    EXPECT_FALSE(NumberFormat::ParseFloat("inf").has_value());
+}
