@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test (GUI tests offscreen).
+# Installs what is missing, builds, and runs every test (GUI tests offscreen):
+# first the release build, then the same tests built with AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/setup.sh"
 bash "$root/tools/build.sh"
-cd "$root/build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 300
+export QT_QPA_PLATFORM=offscreen
+(cd "$root/build" && ctest --output-on-failure -j "$(nproc)" --timeout 300)
+
+cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUARVEX_SANITIZE=ON \
+      -DQUARVEX_BUILD_BENCH=OFF
+cmake --build "$root/build-asan" -j "$(nproc)"
+(cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j "$(nproc)" --timeout 600)
