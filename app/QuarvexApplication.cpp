@@ -1,0 +1,20 @@
+#include "app/QuarvexApplication.h"
+
+#include "platform/AppErrors.h"
+#include "platform/Dialogs.h"
+
+QuarvexApplication::QuarvexApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool QuarvexApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const AppError &e) {
+        Dialogs::Current().ShowException(e.Message());
+    } catch (const std::exception &e) {
+        Dialogs::Current().ShowException(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        Dialogs::Current().ShowException(QString());
+    }
+    return false;
+}
