@@ -6,7 +6,9 @@
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
+#include <QGuiApplication>
 #include <QMimeData>
+#include <QScreen>
 
 TF1 *F1 = nullptr;
 DztData *MainScan = nullptr;
@@ -75,6 +77,8 @@ TF1::TF1(const QStringList &arguments, QWidget *owner) : QWidget(owner), argumen
     setWindowTitle(QStringLiteral("Quarvex v1.6"));
     setFont(Tahoma(11));
     resize(kDesignWidth, kDesignHeight);
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     setAcceptDrops(true);
     auto *docks = new DockLayout(this);
     CreateTopBar();
@@ -155,7 +159,7 @@ void TF1::CreateTopBarRight()
     ComboBox1->hide();
     AdvGlowButton14 = new GlowButton(QStringLiteral("정보"), aPager1);
     AdvGlowButton14->setFont(Gulim(13));
-    AdvGlowButton14->adjustSize();
+    AdvGlowButton14->resize(AdvGlowButton14->fontMetrics().horizontalAdvance(AdvGlowButton14->text()) + 16, 22);
     AdvGlowButton14->move(1091, 13);
     AdvGlowButton14->setProperty("anchorRightGap", kDesignWidth - 1091 - AdvGlowButton14->width());
 }
@@ -215,6 +219,7 @@ void TF1::CreateDataPanel()
     Panel3->Docks()->Add(GridH, DockLayout::Dock::Top);
 
     Grid1 = new StringGrid(6, 40, 1, 1, Panel3);
+    Grid1->resize(300, 300);
     Grid1->setFont(Gulim(13));
     const QStringList heads = {QStringLiteral("No"), QStringLiteral("거리 [cm]"), QStringLiteral("간격 [cm]"),
                                QStringLiteral("깊이 [cm]")};

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <optional>
@@ -40,6 +41,16 @@ void StringGrid::SetCell(int col, int row, const QString &text)
         StyleFixedCell(col, row);
     }
     it->setText(text);
+}
+
+int StringGrid::ClientWidth() const
+{
+    int rowsHeight = 0;
+    for (int r = 0; r < rowCount(); ++r)
+        rowsHeight += isRowHidden(r) ? 0 : rowHeight(r);
+    const bool bar = verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ||
+                     (verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && rowsHeight > height() - 2 * frameWidth());
+    return width() - 2 * frameWidth() - (bar ? verticalScrollBar()->sizeHint().width() : 0);
 }
 
 void StringGrid::SetRowCount(int rows)

@@ -26,6 +26,9 @@ public:
     int FixedCols() const { return fixedCols_; }
 
     void SetColWidth(int col, int width) { setColumnWidth(col, width); }
+    // Width inside the border and the vertical scroll bar, valid before the
+    // grid was first laid out.
+    int ClientWidth() const;
     int ColWidth(int col) const { return columnWidth(col); }
     void SetDefaultRowHeight(int height);
     void SetRowHeight(int row, int height) { setRowHeight(row, height); }

@@ -38,7 +38,7 @@ void SetupHeaderGrid(TF1 &form)
     for (int head : kGroupHeads)
         grid.AddNode(head, kGroupRows);
     grid.SetCell(2, 0, QString(21, QLatin1Char(' ')));
-    const int half = (grid.viewport()->width() - kNodeColWidth) / 2 - 1;
+    const int half = (grid.ClientWidth() - kNodeColWidth) / 2 - 1;
     grid.SetColWidth(0, kNodeColWidth);
     grid.SetColWidth(1, half);
     grid.SetColWidth(2, half);
@@ -48,7 +48,7 @@ void SetupHeaderGrid(TF1 &form)
     grid.update();
 
     StringGrid &markers = *form.Grid1;
-    const int third = (markers.viewport()->width() - kNodeColWidth) / 3 - 1;
+    const int third = (markers.ClientWidth() - kNodeColWidth) / 3 - 1;
     markers.SetColWidth(0, kNodeColWidth);
     for (int c = 1; c <= 3; ++c)
         markers.SetColWidth(c, third);
