@@ -1,6 +1,6 @@
 #include "app/Fm1.h"
 
-#include "platform/AppErrors.h"
+#include "app/QuarvexApplication.h"
 #include "platform/Fonts.h"
 #include "platform/WinColor.h"
 
@@ -98,10 +98,8 @@ TF1::TF1(const QStringList &arguments, QWidget *owner) : QWidget(owner), argumen
     ConfigPath.clear();
     try {
         FormCreate(this);
-    } catch (const AppError &e) {
-        Dialogs::Current().ShowException(e.Message());
-    } catch (const std::exception &e) {
-        Dialogs::Current().ShowException(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        ShowEscapedException();  // the window starts with what was done so far
     }
 }
 

@@ -262,5 +262,3 @@ extern bool FirstShowPending;
 // is made (tests run it before each window).
 void InitMainGlobals();
 
-// The application title, shown on the task bar and captioning plain messages.
-inline const char *kApplicationTitle = "Quarvex 1.6";

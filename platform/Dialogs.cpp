@@ -9,8 +9,7 @@
 namespace {
 
 Dialogs *installed = nullptr;
-
-QString ApplicationTitle() { return QApplication::applicationDisplayName(); }
+QString applicationTitle;
 
 int Box(QMessageBox::Icon icon, const QString &caption, const QString &text, QMessageBox::StandardButtons buttons)
 {
@@ -21,6 +20,9 @@ int Box(QMessageBox::Icon icon, const QString &caption, const QString &text, QMe
 }
 
 }  // namespace
+
+QString Dialogs::ApplicationTitle() { return applicationTitle; }
+void Dialogs::SetApplicationTitle(const QString &title) { applicationTitle = title; }
 
 Dialogs &Dialogs::Current()
 {
@@ -47,7 +49,7 @@ QString Dialogs::QtFilter(const QString &filter)
 
 void QtDialogs::ShowMessage(const QString &text)
 {
-    Box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::Ok);
+    Box(QMessageBox::NoIcon, Dialogs::ApplicationTitle(), text, QMessageBox::Ok);
 }
 
 void QtDialogs::MessageOk(const QString &text, const QString &caption)
@@ -62,7 +64,7 @@ bool QtDialogs::AskYesNo(const QString &text, const QString &caption)
 
 void QtDialogs::ShowException(const QString &message)
 {
-    Box(QMessageBox::Critical, ApplicationTitle(), message, QMessageBox::Ok);
+    Box(QMessageBox::Critical, Dialogs::ApplicationTitle(), message, QMessageBox::Ok);
 }
 
 QStringList QtDialogs::OpenFiles(const FileRequest &request)

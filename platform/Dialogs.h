@@ -43,6 +43,11 @@ public:
     // Runs a dialog modally; QDialog::Accepted or QDialog::Rejected.
     virtual int RunModal(QDialog &dialog) = 0;
 
+    // The application's title: the caption of plain messages and of the
+    // exception box.
+    static QString ApplicationTitle();
+    static void SetApplicationTitle(const QString &title);
+
     // The installed seam (QtDialogs unless another was installed).
     static Dialogs &Current();
     // Installs dialogs (not owned; null restores the real ones) and returns

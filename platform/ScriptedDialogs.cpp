@@ -1,6 +1,5 @@
 #include "platform/ScriptedDialogs.h"
 
-#include <QApplication>
 #include <QDialog>
 
 namespace {
@@ -24,7 +23,7 @@ ScriptedDialogs::~ScriptedDialogs() { Dialogs::Install(before_); }
 
 void ScriptedDialogs::ShowMessage(const QString &text)
 {
-    shown.push_back({QStringLiteral("message"), QApplication::applicationDisplayName(), text});
+    shown.push_back({QStringLiteral("message"), Dialogs::ApplicationTitle(), text});
 }
 
 void ScriptedDialogs::MessageOk(const QString &text, const QString &caption)
@@ -40,7 +39,7 @@ bool ScriptedDialogs::AskYesNo(const QString &text, const QString &caption)
 
 void ScriptedDialogs::ShowException(const QString &message)
 {
-    shown.push_back({QStringLiteral("exception"), QApplication::applicationDisplayName(), message});
+    shown.push_back({QStringLiteral("exception"), Dialogs::ApplicationTitle(), message});
 }
 
 QStringList ScriptedDialogs::OpenFiles(const FileRequest &request)

@@ -1,5 +1,7 @@
 // The main window as it starts: design state of the controls, the window-wide
 // values, the "A" command line and the scroll synchronisation.
+#include "app/QuarvexApplication.h"
+#include "platform/AppErrors.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TestFiles.h"
 
@@ -12,7 +14,7 @@ TEST(MainWindowStart, FreshStartShowsTheDesignState)
 {
     MainWindowFixture f;
     TF1 &w = *f.form;
-    EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("Quarvex 1.6"));
+    EXPECT_EQ(Dialogs::ApplicationTitle(), QStringLiteral("Quarvex 1.6"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quarvex v1.6"));
     EXPECT_FALSE(w.ComboBox2->isEnabled());
     EXPECT_EQ(w.ComboBox2->currentText(), QStringLiteral(" 5"));
@@ -181,4 +183,27 @@ TEST(MainWindowClose, ModifiedMarkingsAskBeforeClosing)
     EXPECT_EQ(f.dialogs.shown[0].caption, QStringLiteral("WARNING"));
     EXPECT_EQ(f.dialogs.shown[0].text, QStringLiteral("마킹이 수정되었습니다.\n\n저장하시겠습니까?"));
     EXPECT_EQ(MainScan, nullptr);
+}
+
+TEST(ExceptionBox, ShowsWhatEscapedAHandler)
+{
+    ScriptedDialogs dialogs;
+    InitApplication();
+    const std::function<void()> throwers[] = {[] { throw ConvertError(QStringLiteral("'x' is not a valid integer value")); },
+                                              [] { throw std::runtime_error("plain"); },
+                                              [] { throw 42; }};
+    for (const auto &thrower : throwers) {
+        try {
+            thrower();
+        } catch (...) {
+            ShowEscapedException();
+        }
+    }
+    ASSERT_EQ(dialogs.shown.size(), 3u);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("'x' is not a valid integer value"));
+    EXPECT_EQ(dialogs.shown[0].caption, QStringLiteral("Quarvex 1.6"));
+    EXPECT_EQ(dialogs.shown[1].text, QStringLiteral("plain"));
+    EXPECT_EQ(dialogs.shown[2].text, QString());
+    for (const auto &s : dialogs.shown)
+        EXPECT_EQ(s.kind, QStringLiteral("exception"));
 }

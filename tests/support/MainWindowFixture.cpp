@@ -1,13 +1,10 @@
 #include "tests/support/MainWindowFixture.h"
 
-#include "platform/Fonts.h"
-
-#include <QApplication>
+#include "app/QuarvexApplication.h"
 
 MainWindowFixture::MainWindowFixture(const QStringList &arguments)
 {
-    QApplication::setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
-    Fonts::InstallSubstitutes();
+    InitApplication();
     InitMainGlobals();
     form = std::make_unique<TF1>(arguments);
     F1 = form.get();
