@@ -51,7 +51,10 @@ void ReadConfig(TF1 &form)
     ApplyColor(*form.csNumCol, ReadInt(form, "MARKER", "NUMCOLOR", "65280"));
     QFont font = form.LabelMarkNum->font();
     font.setFamily(Read(form, "MARKER", "FNAME", QStringLiteral("굴림")));
-    font.setPointSize(std::max(1, ReadInt(form, "MARKER", "FSIZE", "11")));
+    // A size of 0 or less (an empty value) keeps the font's size: Qt has no
+    // font of no size.
+    if (const int points = ReadInt(form, "MARKER", "FSIZE", "11"); points > 0)
+        font.setPointSize(points);
     font.setBold(ReadInt(form, "MARKER", "FBold", "0") == 1);
     font.setItalic(ReadInt(form, "MARKER", "FItalic", "0") == 1);
     font.setUnderline(ReadInt(form, "MARKER", "FUnderline", "0") == 1);
