@@ -7,7 +7,10 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QMimeData>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 
 TF1 *F1 = nullptr;
@@ -62,6 +65,19 @@ T *Placed(T *control, int x, int y, int w = -1, int h = -1)
     return control;
 }
 
+// The window's icon: a small radargram-like hyperbola on dark blue.
+QIcon ProgramIcon()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(QColor(0x20, 0x40, 0x70));
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 2));
+    p.drawArc(QRectF(4, 12, 24, 30), 20 * 16, 140 * 16);
+    p.drawLine(QPointF(2, 6), QPointF(30, 6));
+    return QIcon(pixmap);
+}
+
 Panel *WhitePanel(QWidget *parent, int w, int h)
 {
     auto *p = new Panel(parent);
@@ -76,6 +92,7 @@ TF1::TF1(const QStringList &arguments, QWidget *owner) : QWidget(owner), argumen
 {
     setWindowTitle(QStringLiteral("Quarvex v1.6"));
     setFont(Tahoma(11));
+    setWindowIcon(ProgramIcon());
     resize(kDesignWidth, kDesignHeight);
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

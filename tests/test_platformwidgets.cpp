@@ -1,8 +1,16 @@
 // The platform stand-ins the window relies on: grid sorting, row removal and
-// groups, the layered image's scaling and layers, and the paint box buffer.
+// groups, the layered image's scaling and layers, the paint box buffer, the
+// colour selector and the dialog seam.
+#include "platform/ColorSelector.h"
 #include "platform/LayeredImage.h"
 #include "platform/PaintBox32.h"
+#include "platform/ScriptedDialogs.h"
 #include "platform/StringGrid.h"
+#include "platform/WinColor.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -141,4 +149,41 @@ TEST(PaintBox32, BufferFollowsTheControlAndRaisesPaintBuffer)
     EXPECT_EQ(box.Buffer.Width(), 7);
     EXPECT_EQ(box.Buffer.Pixel(6, 2), 0xFF123456u);
     EXPECT_EQ(box.Buffer.Pixel(0, 0), 0xFFFFFFFFu);
+}
+
+TEST(ColorSelector, PickingASwatchSelectsItsColourAndReportsTheClose)
+{
+    ColorSelector selector(WinColor::kAqua, nullptr);
+    int closed = 0;
+    QObject::connect(&selector, &ColorSelector::DropDownClose, [&] { ++closed; });
+    const QList<QToolButton *> swatches = selector.menu()->findChildren<QToolButton *>();
+    ASSERT_EQ(swatches.size(), static_cast<qsizetype>(ColorSelector::Palette().size()));
+    selector.menu()->popup(QPoint(0, 0));
+    swatches[5]->click();
+    QApplication::processEvents();
+    EXPECT_EQ(selector.SelectedColor(), ColorSelector::Palette()[5]);
+    EXPECT_EQ(selector.FaceColor(), WinColor::kAqua);  // the face is the caller's to set
+    EXPECT_EQ(closed, 1);
+}
+
+TEST(DialogSeam, FiltersInQtForm)
+{
+    EXPECT_EQ(Dialogs::QtFilter(QStringLiteral("계측 DZT 파일|*.DZT|마킹 DZM 파일|*.DZM")),
+              QStringLiteral("계측 DZT 파일 (*.DZT);;마킹 DZM 파일 (*.DZM)"));
+    EXPECT_EQ(Dialogs::QtFilter(QStringLiteral("그림|*.jpg;*.jpeg")), QStringLiteral("그림 (*.jpg *.jpeg)"));
+}
+
+TEST(DialogSeam, ScriptAnswersInOrderAndCountsMissingAnswers)
+{
+    ScriptedDialogs dialogs;
+    EXPECT_EQ(&Dialogs::Current(), &dialogs);
+    dialogs.yesNo = {true};
+    dialogs.openFiles = {{QStringLiteral("/a.dzt"), QStringLiteral("/b.dzt")}};
+    EXPECT_TRUE(Dialogs::Current().AskYesNo(QStringLiteral("새창에서 열까요?"), QStringLiteral("CHOICE")));
+    EXPECT_FALSE(Dialogs::Current().AskYesNo(QStringLiteral("again"), QStringLiteral("CHOICE")));
+    EXPECT_EQ(Dialogs::Current().OpenFiles({}).size(), 2);
+    EXPECT_TRUE(Dialogs::Current().SaveFile({}).isEmpty());
+    EXPECT_EQ(dialogs.unanswered, 2);
+    EXPECT_EQ(dialogs.shown[0].caption, QStringLiteral("CHOICE"));
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("새창에서 열까요?"));
 }

@@ -2,6 +2,8 @@
 
 #include "app/QuarvexApplication.h"
 
+#include <gtest/gtest.h>
+
 MainWindowFixture::MainWindowFixture(const QStringList &arguments)
 {
     InitApplication();
@@ -15,4 +17,5 @@ MainWindowFixture::~MainWindowFixture()
     if (form->AdvSmoothSplashScreen1)
         form->AdvSmoothSplashScreen1->close();
     form.reset();
+    EXPECT_EQ(dialogs.unanswered, 0) << "a dialog asked without a scripted answer";
 }
