@@ -6,6 +6,7 @@
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TestFiles.h"
 
+#include <QApplication>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -134,6 +135,11 @@ TEST_F(ConfigFile, RoundTripRestoresEveryControl)
     GetConfig(r);
     EXPECT_EQ(r.PaintScope->Tag, 1);
     EXPECT_EQ(r.PanelData->Docks()->DockOf(r.PanelScope), DockLayout::Dock::Right);
+    r.show();
+    QApplication::processEvents();
+    EXPECT_GT(r.PanelScope->x(), r.PanelDataImg->x());  // the scope stands right of the image
+    EXPECT_EQ(r.PanelScope->width(), 218);
+    r.hide();
     EXPECT_EQ(r.PaintTopRuler->Tag, 1);
     EXPECT_EQ(r.PaintTopRuler->Hint(), QStringLiteral("2.5"));
     EXPECT_EQ(r.PaintLeftRuler->Tag, 1);

@@ -171,6 +171,26 @@ TEST(MainWindowScroll, RulersAndScopeFollowTheImage)
     w.hide();
 }
 
+TEST(MainWindowLayout, DockedPanelsMakeRoomForTheFileList)
+{
+    MainWindowFixture f;
+    TF1 &w = *f.form;
+    w.show();
+    QApplication::processEvents();
+    EXPECT_EQ(w.aPager1->geometry(), QRect(0, 0, w.width(), 49));
+    EXPECT_EQ(w.StatusBar1->geometry().bottom(), w.height() - 1);
+    EXPECT_EQ(w.Panel3->x(), 0);
+    EXPECT_EQ(w.Panel3->width(), 300);
+    EXPECT_EQ(w.GridH->height(), 262);
+    const int imageLeft = w.Panel1->x();
+    w.Panel7->show();
+    QApplication::processEvents();
+    EXPECT_EQ(w.Panel7->geometry().topLeft(), QPoint(5, 5));
+    EXPECT_EQ(w.Panel3->x(), 310);
+    EXPECT_EQ(w.Panel1->x(), imageLeft + 310);
+    w.hide();
+}
+
 TEST(MainWindowClose, ModifiedMarkingsAskBeforeClosing)
 {
     MainWindowFixture f;
