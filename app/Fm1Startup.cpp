@@ -4,7 +4,6 @@
 
 #include "app/ConfigFile.h"
 #include "platform/AppErrors.h"
-#include "platform/Fonts.h"
 #include "view/HeaderGrid.h"
 #include "view/MarkerTable.h"
 
@@ -18,7 +17,8 @@
 
 void TF1::FormCreate(QObject *)
 {
-    setAttribute(Qt::WA_StaticContents);
+    // Qt paints every widget through a back buffer: no double buffering to
+    // switch on. The image's scroll bars drive the rulers and the scope.
     connect(ScrollBox1->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             [this](int value) { ScrollSyncWndProc(Qt::Horizontal, value); });
     connect(ScrollBox1->verticalScrollBar(), &QScrollBar::valueChanged, this,
