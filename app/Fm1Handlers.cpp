@@ -1,0 +1,88 @@
+// Handlers of the main window whose work is not written yet: each is bound to
+// its control and does nothing so far.
+#include "app/Fm1.h"
+
+#include "view/HeaderGrid.h"
+
+#include <QKeyEvent>
+
+void TF1::GridHExpandNode(QObject *, int) { FitHeaderGridHeight(*this); }
+void TF1::GridHContractNode(QObject *, int) { FitHeaderGridHeight(*this); }
+
+bool TF1::ImageKeyWndProc(QKeyEvent *) { return false; }
+void TF1::FormActivate(QObject *) {}
+void TF1::HandleDroppedFiles(const QStringList &) {}
+void TF1::ApplicationEvents1Idle(QObject *, bool &) {}
+
+void TF1::AdvGlowButton20Click(QObject *) {}
+void TF1::AdvGlowButton5Click(QObject *) {}
+void TF1::AdvGlowButton1Click(QObject *) {}
+void TF1::AdvGlowButton3Click(QObject *) {}
+void TF1::LabelFNDblClick(QObject *) {}
+void TF1::btnGuganClick(QObject *) {}
+void TF1::ComboBox2Select(QObject *) {}
+void TF1::btnLRConvClick(QObject *) {}
+void TF1::btnURATEClick(QObject *) {}
+void TF1::btnGainClick(QObject *) {}
+void TF1::AdvGlowButton2Click(QObject *) {}
+void TF1::ComboBox1Select(QObject *) {}
+void TF1::ComboBox1CloseUp(QObject *) {}
+void TF1::AdvGlowButton14Click(QObject *) {}
+void TF1::AdvGlowButton4Click(QObject *) {}
+void TF1::AdvGlowButton6Click(QObject *) {}
+void TF1::GridFilesDblClickCell(QObject *, int, int) {}
+void TF1::Grid1KeyDown(QObject *, int &, Qt::KeyboardModifiers) {}
+void TF1::cbMarkingClick(QObject *) {}
+void TF1::csMarkColDropDownClose(QObject *) {}
+void TF1::csNumColDropDownClose(QObject *) {}
+void TF1::AdvGroupBox1DblClick(QObject *) {}
+void TF1::AdvTrackBar1Change(QObject *) {}
+void TF1::Label1Click(QObject *) {}
+void TF1::PaintLeftRulerPaintBuffer(QObject *) {}
+void TF1::PaintTopRulerPaintBuffer(QObject *) {}
+void TF1::PaintTopRulerDblClick(QObject *) {}
+void TF1::PaintScopeTopPaintBuffer(QObject *) {}
+void TF1::PaintScopePaintBuffer(QObject *) {}
+void TF1::PaintScopeMouseDown(QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
+void TF1::PaintScopeMouseMove(QObject *, Qt::KeyboardModifiers, int, int) {}
+void TF1::PaintScopeMouseUp(QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
+void TF1::PaintScopeMouseEnter(QObject *) {}
+void TF1::PaintScopeMouseLeave(QObject *) {}
+void TF1::ScrollBox1Resize(QObject *) {}
+void TF1::Edit1Change(QObject *) {}
+void TF1::Edit1KeyDown(QObject *, int &, Qt::KeyboardModifiers) {}
+void TF1::btnToLeftClick(QObject *) {}
+void TF1::btnToRightClick(QObject *) {}
+void TF1::btnTooLeftClick(QObject *) {}
+void TF1::btnTooRightClick(QObject *) {}
+void TF1::Image321MouseDown(QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
+void TF1::Image321MouseMove(QObject *, Qt::KeyboardModifiers, int, int) {}
+void TF1::Image321MouseUp(QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
+void TF1::Image321MouseEnter(QObject *) {}
+void TF1::Image321MouseLeave(QObject *) {}
+void TF1::N7Click(QObject *) {}
+void TF1::N9Click(QObject *) {}
+void TF1::N1Click(QObject *) {}
+void TF1::N2Click(QObject *) {}
+void TF1::N3Click(QObject *) {}
+void TF1::N4Click(QObject *) {}
+void TF1::CSV2Click(QObject *) {}
+void TF1::N8Click(QObject *) {}
+void TF1::pmDelMarkModeClick(QObject *) {}
+void TF1::JPG1Click(QObject *) {}
+void TF1::JPG2Click(QObject *) {}
+void TF1::JPG3Click(QObject *) {}
+void TF1::XLS1Click(QObject *) {}
+void TF1::N24Click(QObject *) {}
+void TF1::N12OriSizeClick(QObject *) {}
+void TF1::N12Click(QObject *) {}
+void TF1::N14Click(QObject *) {}
+void TF1::N23Click(QObject *) {}
+void TF1::N16Click(QObject *) {}
+void TF1::N17Click(QObject *) {}
+void TF1::N19Click(QObject *) {}
+void TF1::N20Click(QObject *) {}
+void TF1::MenuItem4Click(QObject *) {}
+void TF1::MenuItem5Click(QObject *) {}
+void TF1::MenuItem6Click(QObject *) {}
+void TF1::MenuItem10Click(QObject *) {}

@@ -1,0 +1,104 @@
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+
+namespace {
+
+Dialogs *installed = nullptr;
+QString applicationTitle;
+
+int Box(QMessageBox::Icon icon, const QString &caption, const QString &text, QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(icon, caption, text, buttons);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.setWindowModality(Qt::ApplicationModal);
+    return box.exec();
+}
+
+}  // namespace
+
+QString Dialogs::ApplicationTitle() { return applicationTitle; }
+void Dialogs::SetApplicationTitle(const QString &title) { applicationTitle = title; }
+
+Dialogs &Dialogs::Current()
+{
+    static QtDialogs real;
+    return installed ? *installed : real;
+}
+
+Dialogs *Dialogs::Install(Dialogs *dialogs)
+{
+    Dialogs *before = installed;
+    installed = dialogs;
+    return before;
+}
+
+QString Dialogs::QtFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        out << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
+                   QLatin1Char(')');
+    return out.join(QStringLiteral(";;"));
+}
+
+void QtDialogs::ShowMessage(const QString &text)
+{
+    Box(QMessageBox::NoIcon, Dialogs::ApplicationTitle(), text, QMessageBox::Ok);
+}
+
+void QtDialogs::MessageOk(const QString &text, const QString &caption)
+{
+    Box(QMessageBox::Information, caption, text, QMessageBox::Ok);
+}
+
+bool QtDialogs::AskYesNo(const QString &text, const QString &caption)
+{
+    return Box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+void QtDialogs::ShowException(const QString &message)
+{
+    Box(QMessageBox::Critical, Dialogs::ApplicationTitle(), message, QMessageBox::Ok);
+}
+
+QStringList QtDialogs::OpenFiles(const FileRequest &request)
+{
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialPath, QtFilter(request.filter));
+    dialog.setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QString(request.defaultExt).remove(0, 1));
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+}
+
+QString QtDialogs::SaveFile(const FileRequest &request)
+{
+    QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialPath, QtFilter(request.filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QString(request.defaultExt).remove(0, 1));
+    if (!request.confirmOverwrite)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+QString QtDialogs::ChooseFolder(const QString &caption)
+{
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption);
+}
+
+bool QtDialogs::ChooseFont(QFont &font)
+{
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, QApplication::activeWindow());
+    if (ok)
+        font = chosen;
+    return ok;
+}
+
+int QtDialogs::RunModal(QDialog &dialog) { return dialog.exec(); }

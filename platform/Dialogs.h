@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+class QDialog;
+
+// The one door for every modal interaction: message boxes, the application's
+// exception box, file, folder and font dialogs and modal dialogs' results.
+// The program runs on QtDialogs (the real Qt dialogs); tests install a
+// ScriptedDialogs that answers from a script and records every text, so no
+// test ever blocks.
+class Dialogs {
+public:
+    struct FileRequest {
+        QString title;
+        QString filter;      // "Name|*.EXT|Name|*.EXT", as the window writes it
+        QString defaultExt;  // with its dot, as ".DZT"
+        QString initialPath;
+        bool multiple = false;
+        bool confirmOverwrite = true;
+    };
+
+    virtual ~Dialogs() = default;
+
+    // A plain message with one OK button, captioned with the application title.
+    virtual void ShowMessage(const QString &text) = 0;
+    // An OK box with a caption.
+    virtual void MessageOk(const QString &text, const QString &caption) = 0;
+    // A Yes/No question; true for Yes.
+    virtual bool AskYesNo(const QString &text, const QString &caption) = 0;
+    // The application's box for an exception that reached the event loop.
+    virtual void ShowException(const QString &message) = 0;
+    // Chosen files; empty when cancelled.
+    virtual QStringList OpenFiles(const FileRequest &request) = 0;
+    // Chosen file; empty when cancelled.
+    virtual QString SaveFile(const FileRequest &request) = 0;
+    // Chosen folder; empty when cancelled.
+    virtual QString ChooseFolder(const QString &caption) = 0;
+    // True when a font was chosen; font then holds it.
+    virtual bool ChooseFont(QFont &font) = 0;
+    // Runs a dialog modally; QDialog::Accepted or QDialog::Rejected.
+    virtual int RunModal(QDialog &dialog) = 0;
+
+    // The application's title: the caption of plain messages and of the
+    // exception box.
+    static QString ApplicationTitle();
+    static void SetApplicationTitle(const QString &title);
+
+    // The installed seam (QtDialogs unless another was installed).
+    static Dialogs &Current();
+    // Installs dialogs (not owned; null restores the real ones) and returns
+    // the one installed before.
+    static Dialogs *Install(Dialogs *dialogs);
+
+    // The filter text in Qt's form: "Name (*.EXT);;Name (*.EXT)".
+    static QString QtFilter(const QString &filter);
+};
+
+// The real Qt dialogs.
+class QtDialogs : public Dialogs {
+public:
+    void ShowMessage(const QString &text) override;
+    void MessageOk(const QString &text, const QString &caption) override;
+    bool AskYesNo(const QString &text, const QString &caption) override;
+    void ShowException(const QString &message) override;
+    QStringList OpenFiles(const FileRequest &request) override;
+    QString SaveFile(const FileRequest &request) override;
+    QString ChooseFolder(const QString &caption) override;
+    bool ChooseFont(QFont &font) override;
+    int RunModal(QDialog &dialog) override;
+};

@@ -1,0 +1,52 @@
+#include "platform/PaintBox32.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+PaintBox32::PaintBox32(QWidget *parent) : QWidget(parent), ControlState(this)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PaintBox32::RenderBuffer()
+{
+    Buffer.SetSize(width(), height());
+    if (Buffer.Empty())
+        return;
+    Buffer.Clear(0xFFFFFFFF);
+    emit PaintBuffer();
+}
+
+void PaintBox32::paintEvent(QPaintEvent *)
+{
+    RenderBuffer();
+    QPainter p(this);
+    if (Buffer.Empty())
+        p.fillRect(rect(), Qt::white);
+    else
+        p.drawImage(0, 0, Buffer.Image());
+}
+
+void PaintBox32::mousePressEvent(QMouseEvent *e)
+{
+    const QPoint at = e->position().toPoint();
+    emit MouseDown(e->button(), e->modifiers(), at.x(), at.y());
+}
+
+void PaintBox32::mouseMoveEvent(QMouseEvent *e)
+{
+    const QPoint at = e->position().toPoint();
+    emit MouseMove(e->modifiers(), at.x(), at.y());
+}
+
+void PaintBox32::mouseReleaseEvent(QMouseEvent *e)
+{
+    const QPoint at = e->position().toPoint();
+    emit MouseUp(e->button(), e->modifiers(), at.x(), at.y());
+    if (e->button() == Qt::LeftButton && rect().contains(at))
+        emit Click();
+}
+
+void PaintBox32::mouseDoubleClickEvent(QMouseEvent *) { emit DblClick(); }
+void PaintBox32::enterEvent(QEnterEvent *) { emit MouseEnter(); }
+void PaintBox32::leaveEvent(QEvent *) { emit MouseLeave(); }

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// Dialogs answered from a script, for tests. Every interaction is recorded
+// with its kind, caption and text; an interaction without a scripted answer
+// gets the negative one (No, Cancel, nothing chosen) and counts as
+// unanswered. Installed for the lifetime of the object.
+class ScriptedDialogs : public Dialogs {
+public:
+    struct Shown {
+        QString kind;  // "message", "ok", "yesno", "exception", "open", "save", "folder", "font", "modal"
+        QString caption;
+        QString text;
+    };
+
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    std::deque<bool> yesNo;
+    std::deque<QStringList> openFiles;
+    std::deque<QString> saveFiles;
+    std::deque<QString> folders;
+    std::deque<std::optional<QFont>> fonts;
+    // Each runs against the dialog (to fill it in) and returns its result.
+    std::deque<std::function<int(QDialog &)>> modal;
+
+    std::vector<Shown> shown;
+    int unanswered = 0;
+
+    void ShowMessage(const QString &text) override;
+    void MessageOk(const QString &text, const QString &caption) override;
+    bool AskYesNo(const QString &text, const QString &caption) override;
+    void ShowException(const QString &message) override;
+    QStringList OpenFiles(const FileRequest &request) override;
+    QString SaveFile(const FileRequest &request) override;
+    QString ChooseFolder(const QString &caption) override;
+    bool ChooseFont(QFont &font) override;
+    int RunModal(QDialog &dialog) override;
+
+private:
+    Dialogs *before_;
+};
