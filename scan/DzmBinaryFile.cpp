@@ -277,7 +277,7 @@ bool ReadScan(FileCursor &in, Version version, DztData &scan)
             return false;
         scan.header = DztHeader::FromRecord(record);
     }
-    if (traces < 0 || samples < 0 || int64_t{traces} * samples > in.Remaining() / 8)
+    if (!DzmWindowsPlausible(scan) || traces < 0 || samples < 0 || int64_t{traces} * samples > in.Remaining() / 8)
         return false;
     scan.AllocateSamples(traces, samples);
     double *dst = scan.samples.Data();

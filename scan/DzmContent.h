@@ -43,6 +43,22 @@ struct DzmContent {
     const DztData *scan = nullptr;  // MainScan, not owned; null writes an empty scan
 };
 
+// Largest magnitude a stored trace or sample window value may have. Old files
+// may hold windows beyond the scan (the range dialogs did not always clamp), so
+// those are carried as stored; only values no scan comes near are refused,
+// which keeps the window arithmetic of DztData inside int.
+constexpr int32_t kDzmMaxWindowValue = 1 << 29;
+
+// True when the six stored window values of a scan block are acceptable.
+inline bool DzmWindowsPlausible(const DztData &scan)
+{
+    for (int32_t v : {scan.traceWindowStart, scan.traceWindowEnd, scan.timeZeroSample, scan.endSample,
+                      scan.sampleWindowStart, scan.sampleWindowEnd})
+        if (v < -kDzmMaxWindowValue || v > kDzmMaxWindowValue)
+            return false;
+    return true;
+}
+
 // Texts the window shows for the readers' refusals (caption "WARNNING", OK).
 namespace DzmMessages {
 inline const QString kOpenFailed = QStringLiteral("파일열기 실패.");

@@ -49,7 +49,7 @@ DztHeader SampleHeader()
 }
 
 // Every field of a binary marking file, in file order.
-struct FileSpec {
+struct FileFields {
     std::string signature = "DZM,2.2";
     int32_t shiftCount = 2;
     double shiftedY = 0.75;
@@ -71,7 +71,7 @@ struct FileSpec {
     double Sample(int t, int s) const { return t * 10 + s + 0.5; }
 };
 
-std::vector<uint8_t> Build(const FileSpec &f)
+std::vector<uint8_t> Build(const FileFields &f)
 {
     DzmBytes b;
     b.Text(f.signature, 33).I32(f.shiftCount).F64(f.shiftedY).I32(f.flip).F64(f.dielectric).F64(f.gain);
@@ -101,8 +101,8 @@ std::vector<uint8_t> Build(const FileSpec &f)
     return b.bytes;
 }
 
-// A scan holding the scan block of the spec, for the writer.
-std::unique_ptr<DztData> ScanOf(const FileSpec &f)
+// A scan holding the scan block of the fields, for the writer.
+std::unique_ptr<DztData> ScanOf(const FileFields &f)
 {
     auto scan = std::make_unique<DztData>();
     scan->AllocateSamples(f.counts[0], f.counts[1]);
@@ -126,7 +126,7 @@ std::unique_ptr<DztData> ScanOf(const FileSpec &f)
     return scan;
 }
 
-DzmContent ContentOf(const FileSpec &f, const DztData *scan)
+DzmContent ContentOf(const FileFields &f, const DztData *scan)
 {
     DzmContent c;
     c.flipped = f.flip;
@@ -163,8 +163,8 @@ std::vector<uint8_t> Bytes(const QByteArray &a)
     return std::vector<uint8_t>(a.begin(), a.end());
 }
 
-// Everything the reader put into the state, checked against the spec.
-void ExpectReadAsSpec(const FileSpec &f, const DzmState &s, const DzmMarkerList &m, int expectedDepthUnit)
+// Everything the reader put into the state, checked against the fields.
+void ExpectReadAsLaidOut(const FileFields &f, const DzmState &s, const DzmMarkerList &m, int expectedDepthUnit)
 {
     EXPECT_EQ(s.loadState, DzmState::kBinaryForm);
     EXPECT_EQ(s.dielectric, f.dielectric);
@@ -256,7 +256,7 @@ TEST(DzmBinaryRead, ReadsBothVersionsLaidOutFieldByField)
     TestDir dir;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.signature);
-        FileSpec f;
+        FileFields f;
         f.signature = c.signature;
         f.withRecord = c.withRecord;
         f.depthUnit = c.depthUnit;
@@ -266,13 +266,13 @@ TEST(DzmBinaryRead, ReadsBothVersionsLaidOutFieldByField)
         ASSERT_EQ(DzmBinaryFile::ReadDzmBinary(dir.Write("a.DZM", Build(f)), state, markers, &message),
                   DzmBinaryFile::kRead);
         EXPECT_TRUE(message.isEmpty());
-        ExpectReadAsSpec(f, state, markers, c.expectedDepthUnit);
+        ExpectReadAsLaidOut(f, state, markers, c.expectedDepthUnit);
     }
 }
 
 TEST(DzmBinaryRead, EmptyListsAndScanReadBack)
 {
-    FileSpec f;
+    FileFields f;
     f.zones.clear();
     f.baseGain = 0;
     f.markers.clear();
@@ -282,8 +282,20 @@ TEST(DzmBinaryRead, EmptyListsAndScanReadBack)
     DzmState state;
     DzmMarkerList markers;
     ASSERT_EQ(DzmBinaryFile::ReadDzmBinary(dir.Write("a.DZM", Build(f)), state, markers), DzmBinaryFile::kRead);
-    ExpectReadAsSpec(f, state, markers, f.depthUnit);
+    ExpectReadAsLaidOut(f, state, markers, f.depthUnit);
     EXPECT_FALSE(state.scan->HasSamples());
+}
+
+TEST(DzmBinaryRead, CarriesWindowsBeyondTheScanAsStored)
+{
+    // The vertical range once took any typed depth: windows past the samples occur in real files.
+    FileFields f;
+    f.counts = {2, 3, 1, 40, 0, 3, 2, 90};
+    TestDir dir;
+    DzmState state;
+    DzmMarkerList markers;
+    ASSERT_EQ(DzmBinaryFile::ReadDzmBinary(dir.Write("a.DZM", Build(f)), state, markers), DzmBinaryFile::kRead);
+    ExpectReadAsLaidOut(f, state, markers, f.depthUnit);
 }
 
 TEST(DzmBinaryRead, RefusesWhatIsNotAMarkingFile)
@@ -293,9 +305,9 @@ TEST(DzmBinaryRead, RefusesWhatIsNotAMarkingFile)
         const char *name;
         std::vector<uint8_t> bytes;
     } cases[] = {
-        {"version 2.1", [] { FileSpec f; f.signature = "DZM,2.1"; return Build(f); }()},
-        {"text form version", [] { FileSpec f; f.signature = "DZM,1.5"; return Build(f); }()},
-        {"signature with more text", [] { FileSpec f; f.signature = "DZM,2.2x"; return Build(f); }()},
+        {"version 2.1", [] { FileFields f; f.signature = "DZM,2.1"; return Build(f); }()},
+        {"text form version", [] { FileFields f; f.signature = "DZM,1.5"; return Build(f); }()},
+        {"signature with more text", [] { FileFields f; f.signature = "DZM,2.2x"; return Build(f); }()},
         {"empty file", {}},
     };
     for (const Case &c : cases) {
@@ -317,7 +329,7 @@ TEST(DzmBinaryRead, RefusesWhatIsNotAMarkingFile)
 
 TEST(DzmBinaryWrite, WritesTheExactLayout)
 {
-    FileSpec f;
+    FileFields f;
     f.headerTexts.resize(11);  // the header grid always has 11 rows of values
     f.headerTexts[10] = QStringLiteral("끝");
     f.counts = {4, 5, 1, 3, 1, 5, 0, 5};
@@ -356,7 +368,7 @@ TEST(DzmBinaryWrite, WritesTheExactLayout)
 
 TEST(DzmBinaryWrite, RoundTripsEverythingTheReaderTakes)
 {
-    FileSpec f;
+    FileFields f;
     f.zones.clear();
     for (int i = 0; i < ZoneGainTable::kMaxZones; ++i)
         f.zones.push_back({double(i - 10), 1.0 + i, 0.5 * i, 0.1 * (i + 1)});
@@ -372,12 +384,12 @@ TEST(DzmBinaryWrite, RoundTripsEverythingTheReaderTakes)
     DzmState state;
     DzmMarkerList markers;
     ASSERT_EQ(DzmBinaryFile::ReadDzmBinary(path, state, markers), DzmBinaryFile::kRead);
-    ExpectReadAsSpec(f, state, markers, 3);
+    ExpectReadAsLaidOut(f, state, markers, 3);
 }
 
 TEST(DzmBinaryWrite, StoresAnEmptyZoneTableWithBaseGainZero)
 {
-    FileSpec f;
+    FileFields f;
     const auto scan = ScanOf(f);
     DzmContent content = ContentOf(f, scan.get());
     content.zoneGain.Clear();
@@ -400,7 +412,7 @@ TEST(DzmBinaryWrite, CutsHeaderTextsTo79AnsiBytes)
         // 39 two-byte characters fill 78 bytes; the 40th would split at 79.
         {QString(50, QChar(0xD55C)), AnsiCodePage::FromUtf8(QString(39, QChar(0xD55C)).toStdString())},
     };
-    FileSpec f;
+    FileFields f;
     f.zones.clear();
     f.markers.clear();
     const auto scan = ScanOf(f);
@@ -418,7 +430,7 @@ TEST(DzmBinaryWrite, CutsHeaderTextsTo79AnsiBytes)
 
 TEST(DzmBinaryWrite, StoresMarkerRowsUpToTheFirstEmptyCell)
 {
-    FileSpec f;
+    FileFields f;
     const auto scan = ScanOf(f);
     DzmContent content = ContentOf(f, scan.get());
     content.markerRows = {{"1.5", "0.5"}, {"2", "0.75"}, {"3", ""}, {"4", "1"}};
@@ -435,7 +447,7 @@ TEST(DzmBinaryWrite, StoresMarkerRowsUpToTheFirstEmptyCell)
 
 TEST(DzmBinaryWrite, AppliesTheMarkingFileNameRule)
 {
-    FileSpec f;
+    FileFields f;
     const auto scan = ScanOf(f);
     TestDir dir;
     QString written;
@@ -448,7 +460,7 @@ TEST(DzmBinaryWrite, AppliesTheMarkingFileNameRule)
 
 TEST(DzmBinaryWrite, AFailedSaveKeepsThePreviousFile)
 {
-    FileSpec f;
+    FileFields f;
     const auto scan = ScanOf(f);
     TestDir dir;
     const QString path = dir.Write("keep.DZM", {'o', 'l', 'd'});
@@ -476,7 +488,7 @@ TEST(DzmBinaryWrite, AFailedSaveKeepsThePreviousFile)
 
 TEST(DzmBinaryWrite, UnicodePathsOfAnyLength)
 {
-    FileSpec f;
+    FileFields f;
     const auto scan = ScanOf(f);
     TestDir dir;
     // Each name stays within the file system's 255 bytes; the path does not.
@@ -492,7 +504,7 @@ TEST(DzmBinaryWrite, UnicodePathsOfAnyLength)
 
 TEST(DzmBinaryDamaged, EveryTruncationIsRefusedAndAppliesNothing)
 {
-    const std::vector<uint8_t> whole = Build(FileSpec{});
+    const std::vector<uint8_t> whole = Build(FileFields{});
     TestDir dir;
     for (size_t size = 0; size < whole.size(); ++size) {
         SCOPED_TRACE(size);
@@ -508,7 +520,7 @@ TEST(DzmBinaryDamaged, EveryTruncationIsRefusedAndAppliesNothing)
 
 TEST(DzmBinaryDamaged, CountsBeyondTheFileOrTheDataModelAreRefused)
 {
-    const FileSpec f;
+    const FileFields f;
     const size_t Z = 89 + 32 * f.zones.size(), H = Z + 4 + 16 * f.markers.size();
     const size_t B = H + 4 + 80 * f.headerTexts.size();
     struct Case {
@@ -524,6 +536,8 @@ TEST(DzmBinaryDamaged, CountsBeyondTheFileOrTheDataModelAreRefused)
         {"negative traces", B + 4, -2}, {"negative samples", B + 8, -3},
         {"scan beyond the file", B + 4, 3},
         {"huge scan", B + 4, INT32_MAX},
+        {"trace window start near the int limit", B + 12, INT32_MAX - 1},
+        {"sample window end far below zero", B + 32, INT32_MIN},
     };
     TestDir dir;
     for (const Case &c : cases) {
@@ -541,7 +555,7 @@ TEST(DzmBinaryDamaged, CountsBeyondTheFileOrTheDataModelAreRefused)
 
 TEST(DzmBinaryDamaged, RandomMutationsNeverHalfApply)
 {
-    const std::vector<uint8_t> whole = Build(FileSpec{});
+    const std::vector<uint8_t> whole = Build(FileFields{});
     TestDir dir;
     std::mt19937 random(20240506);
     std::uniform_int_distribution<size_t> position(0, whole.size() - 1);

@@ -243,6 +243,7 @@ TEST(DzmTextDamaged, MissingTokensLinesAndExcessCountsAreRefused)
         {"short scan line", "DATA,15\n2,3,0,0,0,3,0\n1,2,3,4,5,6,7,8\n1,2,3,4,5,6,7,8\n"},
         {"samples beyond the file", "DATA,15\n100000,100000,0,0,0,3,0,3\n1,2,3,4,5,6,7,8\n1,2,3,4,5,6,7,8\n0\n"},
         {"negative traces", "DATA,15\n-2,-3,0,0,0,3,0,3\n1,2,3,4,5,6,7,8\n1,2,3,4,5,6,7,8\n"},
+        {"window value near the int limit", "DATA,15\n1,1,0,2147483000,0,1,0,1\n1,2,3,4,5,6,7,8\n1,2,3,4,5,6,7,8\n0\n"},
         {"empty sample line", scanHead + "1\n2\n\n4\n5\n6\n"},
         {"file ends inside the samples", scanHead + "1\n2\n3\n4\n"},
     };
