@@ -130,6 +130,15 @@ public:
     // The image's key handling; returns true when the key was consumed.
     bool ImageKeyWndProc(QKeyEvent *event);
     void HandleDroppedFiles(const QStringList &files);
+
+    // Renders the radargram of MainScan into Image321 and recreates its
+    // overlay layer; with setFocus the image takes the keyboard focus first.
+    // Fitted view: the first render after an open takes one pixel per trace
+    // at the scroll box's height, later renders keep the image's size.
+    void DrawDzt(bool setFocus = true);
+    // Paints the overlay again without rendering the radargram (nothing
+    // before the first render, when the image has no layer).
+    void RepaintOverlay();
     void ApplicationEvents1Idle(QObject *Sender, bool &Done);
 
     // ---- event handlers
@@ -177,7 +186,9 @@ public:
     void btnTooLeftClick(QObject *Sender);
     void btnTooRightClick(QObject *Sender);
     void Image321MouseDown(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
-    void Image321MouseMove(QObject *Sender, Qt::KeyboardModifiers Shift, int X, int Y);
+    // Buttons: the mouse buttons held during the move (a left drag moves the
+    // crosshair).
+    void Image321MouseMove(QObject *Sender, Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift, int X, int Y);
     void Image321MouseUp(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     void Image321MouseEnter(QObject *Sender);
     void Image321MouseLeave(QObject *Sender);
@@ -236,6 +247,7 @@ private:
     void ReadCommandLine();
 
     QStringList arguments_;
+    bool commandLineOpened_ = false;  // the command-line files were opened
     int scrollPosH_ = 0;
     int scrollPosV_ = 0;
 };
