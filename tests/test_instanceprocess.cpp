@@ -5,6 +5,7 @@
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ScanFiles.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -32,11 +33,18 @@ QStringList WaitForReport(const QString &path)
     return {};
 }
 
-TEST(InstanceProcess, OpensTheHandedOverFileAtItsPosition)
+// The build's bin folder, beside the tests' folder.
+QString BinDir()
 {
     const QString bin = qEnvironmentVariable("QUARVEX_BIN_DIR");
-    if (bin.isEmpty() || !QFileInfo::exists(QDir(bin).filePath(ProgramFileName())))
-        GTEST_SKIP() << "the program file is not built";
+    return bin.isEmpty() ? QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin")).absolutePath()
+                         : bin;
+}
+
+TEST(InstanceProcess, OpensTheHandedOverFileAtItsPosition)
+{
+    const QString bin = BinDir();
+    ASSERT_TRUE(QFileInfo::exists(QDir(bin).filePath(ProgramFileName()))) << "no program file in " << bin.toStdString();
     TestDir dir;
     const QString scan = ScanFiles::WriteScan(dir, QStringLiteral("측선 a b.dzt"));
     ScanFiles::WriteTextMarking(dir, QStringLiteral("측선 a b.DZM"), "CNT,2\n1.0,0.5\n2.0,0.75\n");
