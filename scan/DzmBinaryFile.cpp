@@ -309,10 +309,12 @@ int WriteDzmBinary(const QString &path, const DzmContent &content, QString *writ
     const auto gain = NumberFormat::ParseFloat(content.gainText);
     const auto markers = MarkersFromRows(content.markerRows);
     const int zones = content.zoneGain.count;
-    const bool samplesHeld = scan.samples.Size() ==
-                             static_cast<size_t>(std::max(0, scan.traceCount)) * std::max(0, scan.samplesPerTrace);
-    if (!dielectric || !gain || !markers || scan.traceCount < 0 || scan.samplesPerTrace < 0 || zones < 0 || zones > ZoneGainTable::kMaxZones ||
-        content.headerTexts.size() > size_t{kMaxHeaderTexts} || !samplesHeld)
+    // Only what the reader takes back is written: counts within the format
+    // and a sample matrix that matches them.
+    const bool scanConsistent = DzmWindowsPlausible(scan) && scan.traceCount >= 0 && scan.samplesPerTrace >= 0 &&
+                                scan.samples.Size() == size_t(scan.traceCount) * size_t(scan.samplesPerTrace);
+    if (!dielectric || !gain || !markers || zones < 0 || zones > ZoneGainTable::kMaxZones ||
+        content.headerTexts.size() > size_t{kMaxHeaderTexts} || !scanConsistent)
         return kWriteFailed;
 
     QSaveFile file(target);

@@ -489,6 +489,8 @@ TEST(DzmBinaryWrite, AFailedSaveKeepsThePreviousFile)
     const auto scan = ScanOf(f);
     TestDir dir;
     const QString path = dir.Write("keep.DZM", {'o', 'l', 'd'});
+    DztData badWindow;
+    badWindow.traceWindowEnd = INT32_MAX;
     struct Case {
         const char *name;
         std::function<void(DzmContent &)> spoil;
@@ -498,6 +500,7 @@ TEST(DzmBinaryWrite, AFailedSaveKeepsThePreviousFile)
         {"marker cell", [](DzmContent &c) { c.markerRows[1].depth = QStringLiteral("1.2m"); }},
         {"zone count", [](DzmContent &c) { c.zoneGain.count = 21; }},
         {"header texts", [](DzmContent &c) { c.headerTexts.resize(12); }},
+        {"scan window", [&](DzmContent &c) { c.scan = &badWindow; }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
