@@ -18,7 +18,8 @@ namespace {
 
 using Tokens = std::vector<QByteArray>;
 
-constexpr int kScanBlockData = 15;  // DATA value that announces a scan block
+constexpr int kScanBlockData = 15;      // DATA value that announces a scan block
+constexpr qint64 kFirstLineLimit = 4096;  // a first line "DZM,<version>" is far shorter
 
 // Lines of the whole file in memory; the file size bounds every count check.
 class LineReader {
@@ -291,9 +292,12 @@ int ReadDzmText(const QString &path, DzmState &out, DzmMarkerList &markers, QStr
             shown = DzmMessages::kOpenFailed;
             return kNotAccepted;
         }
-        LineReader in(file.readAll());
-        QByteArray line;
-        Tokens first = in.NextAny(line) ? Split(line) : Tokens{};
+        // The first line alone decides; a binary file is not read any further.
+        QByteArray line = file.readLine(kFirstLineLimit);
+        const bool firstComplete = line.endsWith('\n') || file.atEnd();
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        const Tokens first = Split(line);
         if (first.empty() || !KeyIs(first[0], "DZM")) {
             shown = DzmMessages::kNotDzm;
             return kNotAccepted;
@@ -302,6 +306,9 @@ int ReadDzmText(const QString &path, DzmState &out, DzmMarkerList &markers, QStr
             return kDamaged;
         if (ParseReal(first[1]) > 1.9)
             return kNotAccepted;  // a binary marking file: its reader takes over
+        if (!firstComplete)
+            return kDamaged;
+        LineReader in(file.readAll());
 
         DzmState read;
         read.ResetForRead();
