@@ -274,8 +274,9 @@ TEST(DzmTextDamaged, TruncationsReadWholeLinesOrApplyNothing)
                                                     out.state, out.markers);
         if (result == DzmTextFile::kRead) {
             // Only cuts between complete blocks read; a scan is then whole.
-            if (out.state.loadState == DzmState::kTextFormWithScan)
+            if (out.state.loadState == DzmState::kTextFormWithScan) {
                 EXPECT_EQ(out.state.scan->samples.Size(), 6u);
+            }
         } else {
             out.Expect();
         }
