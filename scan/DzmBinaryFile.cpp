@@ -241,8 +241,10 @@ bool ReadHeaderTexts(FileCursor &in, DzmState &s)
         return false;
     for (int i = 0; i < count; ++i) {
         const char *p = reinterpret_cast<const char *>(bytes.data()) + kHeaderTextBytes * i;
-        const size_t length = std::find(p, p + kHeaderTextBytes - 1, '\0') - p;
-        s.header[i] = QString::fromStdString(AnsiCodePage::ToUtf8(std::string_view(p, length)));
+        // A record without its zero byte is cut to 79 bytes, never inside a character.
+        const size_t length = std::find(p, p + kHeaderTextBytes, '\0') - p;
+        const std::string text = AnsiCodePage::TruncateAnsi(std::string_view(p, length), kHeaderTextBytes - 1);
+        s.header[i] = QString::fromStdString(AnsiCodePage::ToUtf8(text));
     }
     return true;
 }
@@ -307,10 +309,12 @@ int WriteDzmBinary(const QString &path, const DzmContent &content, QString *writ
     const auto gain = NumberFormat::ParseFloat(content.gainText);
     const auto markers = MarkersFromRows(content.markerRows);
     const int zones = content.zoneGain.count;
-    const bool samplesHeld = scan.samples.Size() ==
-                             static_cast<size_t>(std::max(0, scan.traceCount)) * std::max(0, scan.samplesPerTrace);
+    // Only what the reader takes back is written: counts within the format
+    // and a sample matrix that matches them.
+    const bool scanConsistent = DzmWindowsPlausible(scan) && scan.traceCount >= 0 && scan.samplesPerTrace >= 0 &&
+                                scan.samples.Size() == size_t(scan.traceCount) * size_t(scan.samplesPerTrace);
     if (!dielectric || !gain || !markers || zones < 0 || zones > ZoneGainTable::kMaxZones ||
-        content.headerTexts.size() > size_t{kMaxHeaderTexts} || !samplesHeld)
+        content.headerTexts.size() > size_t{kMaxHeaderTexts} || !scanConsistent)
         return kWriteFailed;
 
     QSaveFile file(target);

@@ -18,7 +18,8 @@ namespace {
 
 using Tokens = std::vector<QByteArray>;
 
-constexpr int kScanBlockData = 15;  // DATA value that announces a scan block
+constexpr int kScanBlockData = 15;      // DATA value that announces a scan block
+constexpr qint64 kFirstLineLimit = 4096;  // a first line "DZM,<version>" is far shorter
 
 // Lines of the whole file in memory; the file size bounds every count check.
 class LineReader {
@@ -212,47 +213,71 @@ bool ReadScanBlock(LineReader &in, DztData &scan)
 
 enum class LineResult { Ok, Damaged, NegativeCount };
 
-// Applies one line of the main loop.
-LineResult ApplyLine(const Tokens &t, LineReader &in, DzmState &s, DzmMarkerList &markers)
+bool IsKnownKey(const QByteArray &key)
 {
-    if (t.empty() || KeyIs(t[0], "DZT"))
-        return LineResult::Ok;
-    struct IntKey { const char *key; int32_t *target; };
-    struct RealKey { const char *key; double *target; };
-    const IntKey intKeys[] = {{"CINDEX", &s.colorScheme}, {"TUNIT", &s.distUnit}, {"LUNIT", &s.depthUnit},
-                              {"ShiftedYFlag", &s.shiftCount}, {"LRCONV", &s.flipped}};
-    const RealKey realKeys[] = {{"URATE", &s.dielectric}, {"GVALUE", &s.gain}, {"ShiftedY", &s.shiftedY}};
-    const bool known = std::any_of(std::begin(intKeys), std::end(intKeys), [&](const IntKey &k) { return KeyIs(t[0], k.key); }) ||
-                       std::any_of(std::begin(realKeys), std::end(realKeys), [&](const RealKey &k) { return KeyIs(t[0], k.key); }) ||
-                       KeyIs(t[0], "HEADER") || KeyIs(t[0], "DATA") || KeyIs(t[0], "ZONEGAIN") || KeyIs(t[0], "CNT");
-    if (!known)
-        return LineResult::Ok;
-    if (t.size() < 2)
-        return LineResult::Damaged;
-    for (const IntKey &k : intKeys)
-        if (KeyIs(t[0], k.key))
-            *k.target = ParseInt(t[1]);
-    for (const RealKey &k : realKeys)
-        if (KeyIs(t[0], k.key))
-            *k.target = ParseReal(t[1]);
-    if (KeyIs(t[0], "LUNIT") && s.depthUnit == 2)
-        s.depthUnit = 3;  // nanoseconds were numbered 2 in this form
-    const int32_t value = ParseInt(t[1]);
+    static const char *const kKeys[] = {"URATE", "GVALUE", "CINDEX", "TUNIT", "LUNIT", "ShiftedYFlag",
+                                        "ShiftedY", "LRCONV", "HEADER", "DATA", "ZONEGAIN", "CNT"};
+    return std::any_of(std::begin(kKeys), std::end(kKeys), [&](const char *k) { return KeyIs(key, k); });
+}
+
+// A line of one setting; false when the key names none.
+bool ApplySetting(const QByteArray &key, const QByteArray &value, DzmState &s)
+{
+    const struct {
+        const char *key;
+        int32_t *target;
+    } intKeys[] = {{"CINDEX", &s.colorScheme}, {"TUNIT", &s.distUnit}, {"LUNIT", &s.depthUnit},
+                   {"ShiftedYFlag", &s.shiftCount}, {"LRCONV", &s.flipped}};
+    const struct {
+        const char *key;
+        double *target;
+    } realKeys[] = {{"URATE", &s.dielectric}, {"GVALUE", &s.gain}, {"ShiftedY", &s.shiftedY}};
+    for (const auto &k : intKeys)
+        if (KeyIs(key, k.key)) {
+            *k.target = ParseInt(value);
+            if (k.target == &s.depthUnit && s.depthUnit == 2)
+                s.depthUnit = 3;  // nanoseconds were numbered 2 in this form
+            return true;
+        }
+    for (const auto &k : realKeys)
+        if (KeyIs(key, k.key)) {
+            *k.target = ParseReal(value);
+            return true;
+        }
+    return false;
+}
+
+// A line that announces further lines, read here.
+LineResult ApplyBlock(const QByteArray &key, int32_t count, LineReader &in, DzmState &s, DzmMarkerList &markers)
+{
     bool ok = true;
-    if (KeyIs(t[0], "HEADER")) {
-        ok = ReadHeaderLines(in, value, s);
-    } else if (KeyIs(t[0], "ZONEGAIN")) {
-        ok = ReadZoneLines(in, value, s.zoneGain);
-    } else if (KeyIs(t[0], "CNT")) {
-        if (value < 0)
+    if (KeyIs(key, "HEADER")) {
+        ok = ReadHeaderLines(in, count, s);
+    } else if (KeyIs(key, "ZONEGAIN")) {
+        ok = ReadZoneLines(in, count, s.zoneGain);
+    } else if (KeyIs(key, "CNT")) {
+        if (count < 0)
             return LineResult::NegativeCount;
-        ok = ReadMarkerLines(in, value, markers);
-    } else if (KeyIs(t[0], "DATA") && value == kScanBlockData) {
+        ok = ReadMarkerLines(in, count, markers);
+    } else if (KeyIs(key, "DATA") && count == kScanBlockData) {
         auto scan = std::make_unique<DztData>();
         ok = ReadScanBlock(in, *scan);
         s.scan = std::move(scan);
     }
     return ok ? LineResult::Ok : LineResult::Damaged;
+}
+
+// Applies one line of the main loop. Unknown keys (DZT among them) and empty
+// lines are skipped; a known key without its value makes the file damaged.
+LineResult ApplyLine(const Tokens &t, LineReader &in, DzmState &s, DzmMarkerList &markers)
+{
+    if (t.empty() || !IsKnownKey(t[0]))
+        return LineResult::Ok;
+    if (t.size() < 2)
+        return LineResult::Damaged;
+    if (ApplySetting(t[0], t[1], s))
+        return LineResult::Ok;
+    return ApplyBlock(t[0], ParseInt(t[1]), in, s, markers);
 }
 
 }  // namespace
@@ -267,9 +292,12 @@ int ReadDzmText(const QString &path, DzmState &out, DzmMarkerList &markers, QStr
             shown = DzmMessages::kOpenFailed;
             return kNotAccepted;
         }
-        LineReader in(file.readAll());
-        QByteArray line;
-        Tokens first = in.NextAny(line) ? Split(line) : Tokens{};
+        // The first line alone decides; a binary file is not read any further.
+        QByteArray line = file.readLine(kFirstLineLimit);
+        const bool firstComplete = line.endsWith('\n') || file.atEnd();
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        const Tokens first = Split(line);
         if (first.empty() || !KeyIs(first[0], "DZM")) {
             shown = DzmMessages::kNotDzm;
             return kNotAccepted;
@@ -278,6 +306,9 @@ int ReadDzmText(const QString &path, DzmState &out, DzmMarkerList &markers, QStr
             return kDamaged;
         if (ParseReal(first[1]) > 1.9)
             return kNotAccepted;  // a binary marking file: its reader takes over
+        if (!firstComplete)
+            return kDamaged;
+        LineReader in(file.readAll());
 
         DzmState read;
         read.ResetForRead();

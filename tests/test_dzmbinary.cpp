@@ -298,6 +298,31 @@ TEST(DzmBinaryRead, CarriesWindowsBeyondTheScanAsStored)
     ExpectReadAsLaidOut(f, state, markers, f.depthUnit);
 }
 
+TEST(DzmBinaryRead, CutsAHeaderTextWithoutItsZeroByte)
+{
+    const struct {
+        std::string stored;  // 80 bytes, no zero byte
+        QString expected;
+    } cases[] = {
+        {std::string(80, 'x'), QString(79, QLatin1Char('x'))},
+        // 40 two-byte characters: the 40th would need bytes 79 and 80.
+        {AnsiCodePage::FromUtf8(QString(40, QChar(0xD55C)).toStdString()), QString(39, QChar(0xD55C))},
+    };
+    TestDir dir;
+    for (const auto &c : cases) {
+        FileFields f;
+        f.headerTexts.clear();
+        std::vector<uint8_t> bytes = Build(f);
+        const size_t H = 89 + 32 * f.zones.size() + 4 + 16 * f.markers.size();
+        LittleEndian::PutI32(bytes.data() + H, 1);
+        bytes.insert(bytes.begin() + H + 4, c.stored.begin(), c.stored.end());
+        DzmState state;
+        DzmMarkerList markers;
+        ASSERT_EQ(DzmBinaryFile::ReadDzmBinary(dir.Write("a.DZM", bytes), state, markers), DzmBinaryFile::kRead);
+        EXPECT_EQ(state.header[0], c.expected);
+    }
+}
+
 TEST(DzmBinaryRead, RefusesWhatIsNotAMarkingFile)
 {
     TestDir dir;
@@ -464,6 +489,8 @@ TEST(DzmBinaryWrite, AFailedSaveKeepsThePreviousFile)
     const auto scan = ScanOf(f);
     TestDir dir;
     const QString path = dir.Write("keep.DZM", {'o', 'l', 'd'});
+    DztData badWindow;
+    badWindow.traceWindowEnd = INT32_MAX;
     struct Case {
         const char *name;
         std::function<void(DzmContent &)> spoil;
@@ -473,6 +500,7 @@ TEST(DzmBinaryWrite, AFailedSaveKeepsThePreviousFile)
         {"marker cell", [](DzmContent &c) { c.markerRows[1].depth = QStringLiteral("1.2m"); }},
         {"zone count", [](DzmContent &c) { c.zoneGain.count = 21; }},
         {"header texts", [](DzmContent &c) { c.headerTexts.resize(12); }},
+        {"scan window", [&](DzmContent &c) { c.scan = &badWindow; }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

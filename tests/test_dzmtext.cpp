@@ -185,6 +185,8 @@ TEST(DzmTextRead, FirstLineDecidesWhoReads)
         {"empty file", "", DzmTextFile::kNotAccepted, DzmMessages::kNotDzm},
         {"negative marker count", "DZM,1.5\nCNT,-1\n", DzmTextFile::kNotAccepted, DzmMessages::kNotDzm},
         {"version missing", "DZM\n", DzmTextFile::kDamaged, QString()},
+        {"overlong first line", "DZM,1.5 " + std::string(5000, 'x') + "\nURATE,5\n", DzmTextFile::kDamaged,
+         QString()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -272,8 +274,9 @@ TEST(DzmTextDamaged, TruncationsReadWholeLinesOrApplyNothing)
                                                     out.state, out.markers);
         if (result == DzmTextFile::kRead) {
             // Only cuts between complete blocks read; a scan is then whole.
-            if (out.state.loadState == DzmState::kTextFormWithScan)
+            if (out.state.loadState == DzmState::kTextFormWithScan) {
                 EXPECT_EQ(out.state.scan->samples.Size(), 6u);
+            }
         } else {
             out.Expect();
         }
