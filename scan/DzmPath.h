@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// File-name rules of scan/marking file pairs. Paths are full Unicode and of
+// any length; "/" and "\" both separate folders.
+namespace DzmPath {
+
+// The marking-file name a save writes to: a path ending in ".DZM" (any case)
+// stays; otherwise a three-letter extension (a full stop fourth from the end)
+// is replaced by ".DZM", and anything else gets ".DZM" appended.
+QString MarkingPathFor(const QString &path);
+
+struct ScanPair {
+    QString dzt;
+    QString dzm;
+};
+
+// The pair of a scan or marking file: for a ".DZT" path (any case) the path
+// itself and the path with ".DZM"; for ".DZM" the path itself and the path
+// with ".DZT". nullopt for any other extension (or none).
+std::optional<ScanPair> ScanPairOf(const QString &path);
+
+}  // namespace DzmPath
