@@ -1,0 +1,67 @@
+#pragma once
+
+#include "view/ColorMap.h"
+
+#include <QRgb>
+
+#include <cstdint>
+#include <vector>
+
+// Low eight bits of a colour component truncated toward zero, as a pixel
+// takes it from ColorMap::Lookup. Values that are not finite or beyond the
+// range of a 64-bit integer give 0.
+uint8_t ColorChannelByte(float component);
+
+// The colour of one value through a ColorMap, as an opaque QRgb; white when
+// the map yields no colour.
+QRgb ColorMapRgb(const ColorMap &map, float value);
+
+// A precomputed form of a ColorMap that answers exactly what ColorMapRgb
+// answers, without walking the stops for every value.
+//
+// The map's answer, taken per component before the low eight bits are cut,
+// is constant or monotone between neighbouring stop positions (stepwise
+// bands, or linear interpolation between two stops). The table splits the
+// number line at every float where the answer changes, found by bisection
+// over the ordered float bit patterns, and keeps the opaque colour of each
+// piece. A lookup then finds the piece through a uniform bucket index over
+// the thresholds and at most a few comparisons.
+class ColorBandTable {
+public:
+    explicit ColorBandTable(const ColorMap &map);
+
+    QRgb Rgb(float value) const
+    {
+        if (value != value)
+            return nanColour_;
+        double x = (static_cast<double>(value) - bucketOrigin_) * bucketScale_;
+        int b = 0;
+        if (x >= lastBucket_)
+            b = lastBucket_;
+        else if (x > 0)
+            b = static_cast<int>(x);
+        uint32_t i = bucketFirst_[b];
+        const uint32_t end = bucketFirst_[b + 1];
+        while (i < end && thresholds_[i] <= value)
+            ++i;
+        return colours_[i];
+    }
+
+    // Number of pieces of the number line (for tests of the construction).
+    size_t PieceCount() const { return colours_.size(); }
+
+private:
+    void Build(const ColorMap &map);
+    void BuildBuckets();
+
+    // thresholds_[k] is the smallest value of piece k + 1; colours_ has one
+    // entry more than thresholds_.
+    std::vector<float> thresholds_;
+    std::vector<QRgb> colours_;
+    // Thresholds whose bucket is below b number bucketFirst_[b].
+    std::vector<uint32_t> bucketFirst_;
+    double bucketOrigin_ = 0;
+    double bucketScale_ = 0;
+    int lastBucket_ = 0;
+    QRgb nanColour_ = 0;
+};

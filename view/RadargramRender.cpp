@@ -1,0 +1,140 @@
+#include "view/RadargramRender.h"
+
+#include "scan/DztData.h"
+#include "scan/ZoneGainTable.h"
+#include "view/ColorBandTable.h"
+#include "view/ColorMap.h"
+
+#include <algorithm>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Per-row and per-column facts of a render, computed once.
+struct RenderPlan {
+    std::vector<double> rowGain;          // gain applied to row y
+    std::vector<int> rowSample;           // sample index of row y, or -1: reads as 0
+    std::vector<const double *> columns;  // samples of column x, or null: reads as 0
+};
+
+// Mirrors DztData::GainedSample: which samples are readable, and the gain
+// below -999 that stands for the global gain.
+RenderPlan MakePlan(const DztData &scan, const ZoneGainTable *zoneGain, int w, int h)
+{
+    RenderPlan plan;
+    plan.rowGain.resize(static_cast<size_t>(h));
+    plan.rowSample.assign(static_cast<size_t>(h), -1);
+    plan.columns.assign(static_cast<size_t>(w), nullptr);
+    const bool zones = zoneGain && zoneGain->count > 0;
+    for (int y = 0; y < h; ++y) {
+        const double g = zones ? zoneGain->GainAt(y * scan.depthEnd / h) : ZoneGainTable::kNoZone;
+        plan.rowGain[static_cast<size_t>(y)] = g < -999 ? scan.gain : g;
+    }
+    if (!scan.HasSamples())
+        return plan;
+    for (int y = 0; y < h; ++y) {
+        const int b = scan.sampleWindowStart + y;
+        if ((scan.SampleWindowInForce() && b > scan.sampleWindowEnd) || b < 0 || b >= scan.samplesPerTrace)
+            continue;
+        plan.rowSample[static_cast<size_t>(y)] = b;
+    }
+    for (int x = 0; x < w; ++x) {
+        const int a = scan.traceWindowStart + x;
+        if ((scan.TraceWindowInForce() && a > scan.traceWindowEnd) || a < 0 || a >= scan.traceCount)
+            continue;
+        plan.columns[static_cast<size_t>(x)] = scan.samples[a];
+    }
+    return plan;
+}
+
+// Renders columns [x0, x1) in tiles: each trace is read along its samples and
+// written down a column of a tile small enough to stay in cache.
+void RenderColumns(const RenderPlan &plan, const ColorBandTable &colours, QRgb *bits, qsizetype stride, int x0,
+                   int x1)
+{
+    constexpr int kTileW = 64;
+    constexpr int kTileH = 256;
+    const int h = static_cast<int>(plan.rowSample.size());
+    const QRgb zeroColour = colours.Rgb(0.0f);
+    for (int ty = 0; ty < h; ty += kTileH) {
+        const int ty1 = std::min(h, ty + kTileH);
+        for (int tx = x0; tx < x1; tx += kTileW) {
+            const int tx1 = std::min(x1, tx + kTileW);
+            for (int x = tx; x < tx1; ++x) {
+                const double *column = plan.columns[static_cast<size_t>(x)];
+                QRgb *out = bits + static_cast<qsizetype>(ty) * stride + x;
+                for (int y = ty; y < ty1; ++y, out += stride) {
+                    const int b = plan.rowSample[static_cast<size_t>(y)];
+                    if (!column || b < 0) {
+                        *out = zeroColour;
+                        continue;
+                    }
+                    const float value = static_cast<float>(column[b] * plan.rowGain[static_cast<size_t>(y)]);
+                    *out = colours.Rgb(value);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+bool RenderRadargram(const RenderInput &input, QImage &image)
+{
+    if (!input.scan || !input.colorMap)
+        return false;
+    const DztData &scan = *input.scan;
+    const int w = scan.VisibleTraceCount();
+    const int h = scan.VisibleSampleCount();
+    if (w < 2 || h < 2)
+        return false;
+
+    const RenderPlan plan = MakePlan(scan, input.zoneGain, w, h);
+    const ColorBandTable colours(*input.colorMap);
+    if (image.size() != QSize(w, h) || image.format() != QImage::Format_RGB32)
+        image = QImage(w, h, QImage::Format_RGB32);
+    auto *bits = reinterpret_cast<QRgb *>(image.bits());
+    const qsizetype stride = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+
+    // Bands of whole tiles per thread; small renders stay on this thread.
+    const int64_t pixels = static_cast<int64_t>(w) * h;
+    const int hardware = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int threads = static_cast<int>(std::clamp<int64_t>(pixels / (256 * 1024), 1, std::min(hardware, 16)));
+    if (threads == 1) {
+        RenderColumns(plan, colours, bits, stride, 0, w);
+        return true;
+    }
+    std::vector<std::thread> workers;
+    const int band = ((w + threads - 1) / threads + 63) / 64 * 64;
+    for (int x0 = band; x0 < w; x0 += band)
+        workers.emplace_back([&, x0] { RenderColumns(plan, colours, bits, stride, x0, std::min(w, x0 + band)); });
+    RenderColumns(plan, colours, bits, stride, 0, std::min(w, band));
+    for (std::thread &t : workers)
+        t.join();
+    return true;
+}
+
+int MarkerSizes(int sizeIndex)
+{
+    static constexpr int kHalfSizes[] = {3, 6, 9, 12, 15, 18};
+    return sizeIndex >= 0 && sizeIndex < 6 ? kHalfSizes[sizeIndex] : 6;
+}
+
+ImageSizing ComputeImageSizing(const ImageSizingInput &input)
+{
+    ImageSizing sizing;
+    if (input.originalSize) {
+        sizing.control = input.bitmap;
+        sizing.verticalScrollBar = true;
+        return sizing;
+    }
+    sizing.stretch = true;
+    if (input.hint.isEmpty()) {
+        sizing.control = input.previous;
+    } else {
+        sizing.control = QSize(input.bitmap.width(), input.scrollClientHeight);
+        sizing.clearHint = true;
+    }
+    return sizing;
+}
