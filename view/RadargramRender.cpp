@@ -14,7 +14,9 @@ namespace {
 // Per-row and per-column facts of a render, computed once.
 struct RenderPlan {
     std::vector<double> rowGain;          // gain applied to row y
-    std::vector<int> rowSample;           // sample index of row y, or -1: reads as 0
+    int firstSample = 0;                  // sample index of row 0
+    int readableFrom = 0;                 // rows [readableFrom, readableTo) read samples,
+    int readableTo = 0;                   // the others read as 0
     std::vector<const double *> columns;  // samples of column x, or null: reads as 0
 };
 
@@ -24,7 +26,6 @@ RenderPlan MakePlan(const DztData &scan, const ZoneGainTable *zoneGain, int w, i
 {
     RenderPlan plan;
     plan.rowGain.resize(static_cast<size_t>(h));
-    plan.rowSample.assign(static_cast<size_t>(h), -1);
     plan.columns.assign(static_cast<size_t>(w), nullptr);
     const bool zones = zoneGain && zoneGain->count > 0;
     for (int y = 0; y < h; ++y) {
@@ -33,12 +34,14 @@ RenderPlan MakePlan(const DztData &scan, const ZoneGainTable *zoneGain, int w, i
     }
     if (!scan.HasSamples())
         return plan;
-    for (int y = 0; y < h; ++y) {
-        const int b = scan.sampleWindowStart + y;
-        if ((scan.SampleWindowInForce() && b > scan.sampleWindowEnd) || b < 0 || b >= scan.samplesPerTrace)
-            continue;
-        plan.rowSample[static_cast<size_t>(y)] = b;
-    }
+    // Readable rows form one run: sample indices within the trace and, with a
+    // window in force, not beyond its end.
+    plan.firstSample = scan.sampleWindowStart;
+    int lastSample = scan.samplesPerTrace - 1;
+    if (scan.SampleWindowInForce())
+        lastSample = std::min(lastSample, scan.sampleWindowEnd);
+    plan.readableFrom = std::clamp(-scan.sampleWindowStart, 0, h);
+    plan.readableTo = std::clamp(lastSample - scan.sampleWindowStart + 1, plan.readableFrom, h);
     for (int x = 0; x < w; ++x) {
         const int a = scan.traceWindowStart + x;
         if ((scan.TraceWindowInForce() && a > scan.traceWindowEnd) || a < 0 || a >= scan.traceCount)
@@ -53,26 +56,30 @@ RenderPlan MakePlan(const DztData &scan, const ZoneGainTable *zoneGain, int w, i
 void RenderColumns(const RenderPlan &plan, const ColorBandTable &colours, QRgb *bits, qsizetype stride, int x0,
                    int x1)
 {
-    constexpr int kTileW = 64;
-    constexpr int kTileH = 256;
-    const int h = static_cast<int>(plan.rowSample.size());
+    constexpr int kTileW = 16;
+    constexpr int kTileH = 512;
+    const int h = static_cast<int>(plan.rowGain.size());
     const QRgb zeroColour = colours.Rgb(0.0f);
+    const double *gain = plan.rowGain.data();
     for (int ty = 0; ty < h; ty += kTileH) {
         const int ty1 = std::min(h, ty + kTileH);
+        const int from = std::clamp(plan.readableFrom, ty, ty1);
+        const int to = std::clamp(plan.readableTo, from, ty1);
         for (int tx = x0; tx < x1; tx += kTileW) {
             const int tx1 = std::min(x1, tx + kTileW);
             for (int x = tx; x < tx1; ++x) {
                 const double *column = plan.columns[static_cast<size_t>(x)];
                 QRgb *out = bits + static_cast<qsizetype>(ty) * stride + x;
-                for (int y = ty; y < ty1; ++y, out += stride) {
-                    const int b = plan.rowSample[static_cast<size_t>(y)];
-                    if (!column || b < 0) {
+                int y = ty;
+                if (column) {
+                    for (; y < from; ++y, out += stride)
                         *out = zeroColour;
-                        continue;
-                    }
-                    const float value = static_cast<float>(column[b] * plan.rowGain[static_cast<size_t>(y)]);
-                    *out = colours.Rgb(value);
+                    const double *sample = column + plan.firstSample;
+                    for (; y < to; ++y, out += stride)
+                        *out = colours.Rgb(static_cast<float>(sample[y] * gain[y]));
                 }
+                for (; y < ty1; ++y, out += stride)
+                    *out = zeroColour;
             }
         }
     }
@@ -99,14 +106,16 @@ bool RenderRadargram(const RenderInput &input, QImage &image)
 
     // Bands of whole tiles per thread; small renders stay on this thread.
     const int64_t pixels = static_cast<int64_t>(w) * h;
-    const int hardware = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    int hardware = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (input.maxThreads > 0)
+        hardware = std::min(hardware, input.maxThreads);
     const int threads = static_cast<int>(std::clamp<int64_t>(pixels / (256 * 1024), 1, std::min(hardware, 16)));
     if (threads == 1) {
         RenderColumns(plan, colours, bits, stride, 0, w);
         return true;
     }
     std::vector<std::thread> workers;
-    const int band = ((w + threads - 1) / threads + 63) / 64 * 64;
+    const int band = ((w + threads - 1) / threads + 15) / 16 * 16;
     for (int x0 = band; x0 < w; x0 += band)
         workers.emplace_back([&, x0] { RenderColumns(plan, colours, bits, stride, x0, std::min(w, x0 + band)); });
     RenderColumns(plan, colours, bits, stride, 0, std::min(w, band));

@@ -13,6 +13,7 @@ struct RenderInput {
     const DztData *scan = nullptr;
     const ZoneGainTable *zoneGain = nullptr;  // may be null: no zone gains
     const ColorMap *colorMap = nullptr;       // null: nothing is rendered
+    int maxThreads = 0;                       // 0: as many as the machine has (up to 16)
 };
 
 // Renders one pixel per visible trace (x) and visible sample (y): the row's
