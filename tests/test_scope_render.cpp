@@ -92,7 +92,7 @@ TEST_F(ScopeFixture, RowsFollowTheImageHeight)
     EXPECT_EQ(ColumnsOf(image, kBlack, 150).back(), 163);  // the peak, reached from row 147
     EXPECT_EQ(ColumnsOf(image, kBlack, 145), std::vector<int>{109});
     EXPECT_EQ(ColumnsOf(image, kBlack, 155), std::vector<int>{109});
-    for (int row = 0; row < 300; ++row)
+    for (int row = 0; row <= 297; ++row)  // last sample at row 99 * 3
         if (row < 147 || row > 153)
             EXPECT_EQ(ColumnsOf(image, kBlack, row), std::vector<int>{109}) << row;
 }
