@@ -164,15 +164,12 @@ void ColorBandTable::BuildBuckets()
         any = true;
     }
     const int buckets = static_cast<int>(std::clamp<size_t>(n * 8, 1024, 1 << 16));
-    lastBucket_ = buckets - 1;
-    bucketOrigin_ = lo;
-    bucketScale_ = hi > lo ? buckets / (hi - lo) : 1.0;
-    auto bucketOf = [this](float v) {
-        const double x = (static_cast<double>(v) - bucketOrigin_) * bucketScale_;
-        if (x >= lastBucket_)
-            return lastBucket_;
-        return x > 0 ? static_cast<int>(x) : 0;
-    };
+    lastBucketF_ = static_cast<float>(buckets - 1);
+    bucketOrigin_ = static_cast<float>(lo);
+    bucketScale_ = hi > lo ? static_cast<float>(buckets / (hi - lo)) : 1.0f;
+    if (!std::isfinite(bucketScale_))
+        bucketScale_ = 1.0f;
+    auto bucketOf = [this](float v) { return BucketOf(v); };
     bucketFirst_.assign(static_cast<size_t>(buckets) + 1, 0);
     size_t i = 0;
     for (int b = 0; b <= buckets; ++b) {

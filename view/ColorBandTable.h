@@ -4,6 +4,7 @@
 
 #include <QRgb>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -34,14 +35,9 @@ public:
     {
         if (value != value)
             return nanColour_;
-        double x = (static_cast<double>(value) - bucketOrigin_) * bucketScale_;
-        int b = 0;
-        if (x >= lastBucket_)
-            b = lastBucket_;
-        else if (x > 0)
-            b = static_cast<int>(x);
-        uint32_t i = bucketFirst_[b];
-        const uint32_t end = bucketFirst_[b + 1];
+        const int b = BucketOf(value);
+        uint32_t i = bucketFirst_[static_cast<size_t>(b)];
+        const uint32_t end = bucketFirst_[static_cast<size_t>(b) + 1];
         while (i < end && thresholds_[i] <= value)
             ++i;
         return colours_[i];
@@ -51,6 +47,14 @@ public:
     size_t PieceCount() const { return colours_.size(); }
 
 private:
+    // A monotone map of values (not NaN) onto 0..lastBucketF_; all that the
+    // lookup needs is that it never orders two values the wrong way round.
+    int BucketOf(float value) const
+    {
+        const float x = (value - bucketOrigin_) * bucketScale_;
+        return static_cast<int>(std::min(std::max(x, 0.0f), lastBucketF_));
+    }
+
     void Build(const ColorMap &map);
     void BuildBuckets();
 
@@ -60,8 +64,8 @@ private:
     std::vector<QRgb> colours_;
     // Thresholds whose bucket is below b number bucketFirst_[b].
     std::vector<uint32_t> bucketFirst_;
-    double bucketOrigin_ = 0;
-    double bucketScale_ = 0;
-    int lastBucket_ = 0;
+    float bucketOrigin_ = 0;
+    float bucketScale_ = 1;
+    float lastBucketF_ = 0;
     QRgb nanColour_ = 0;
 };

@@ -51,36 +51,42 @@ RenderPlan MakePlan(const DztData &scan, const ZoneGainTable *zoneGain, int w, i
     return plan;
 }
 
-// Renders columns [x0, x1) in tiles: each trace is read along its samples and
-// written down a column of a tile small enough to stay in cache.
+// Renders columns [x0, x1) in blocks of kBlockW traces: each trace is read
+// along its samples into a small column-major block, which is then copied out
+// a row at a time (whole cache lines into the image).
 void RenderColumns(const RenderPlan &plan, const ColorBandTable &colours, QRgb *bits, qsizetype stride, int x0,
                    int x1)
 {
-    constexpr int kTileW = 16;
-    constexpr int kTileH = 512;
+    constexpr int kBlockW = 16;
     const int h = static_cast<int>(plan.rowGain.size());
     const QRgb zeroColour = colours.Rgb(0.0f);
     const double *gain = plan.rowGain.data();
-    for (int ty = 0; ty < h; ty += kTileH) {
-        const int ty1 = std::min(h, ty + kTileH);
-        const int from = std::clamp(plan.readableFrom, ty, ty1);
-        const int to = std::clamp(plan.readableTo, from, ty1);
-        for (int tx = x0; tx < x1; tx += kTileW) {
-            const int tx1 = std::min(x1, tx + kTileW);
-            for (int x = tx; x < tx1; ++x) {
-                const double *column = plan.columns[static_cast<size_t>(x)];
-                QRgb *out = bits + static_cast<qsizetype>(ty) * stride + x;
-                int y = ty;
-                if (column) {
-                    for (; y < from; ++y, out += stride)
-                        *out = zeroColour;
-                    const double *sample = column + plan.firstSample;
-                    for (; y < to; ++y, out += stride)
-                        *out = colours.Rgb(static_cast<float>(sample[y] * gain[y]));
-                }
-                for (; y < ty1; ++y, out += stride)
-                    *out = zeroColour;
+    const int from = plan.readableFrom;
+    const int to = plan.readableTo;
+    // Columns of the block padded apart, so that they do not all fall into
+    // the same cache sets when h is a power of two.
+    const size_t pitch = static_cast<size_t>(h) + 16;
+    std::vector<QRgb> block(static_cast<size_t>(kBlockW) * pitch);
+    for (int bx = x0; bx < x1; bx += kBlockW) {
+        const int n = std::min(kBlockW, x1 - bx);
+        for (int i = 0; i < n; ++i) {
+            const double *column = plan.columns[static_cast<size_t>(bx + i)];
+            QRgb *out = block.data() + static_cast<size_t>(i) * pitch;
+            if (!column) {
+                std::fill(out, out + h, zeroColour);
+                continue;
             }
+            std::fill(out, out + from, zeroColour);
+            const double *sample = column + plan.firstSample;
+            for (int y = from; y < to; ++y)
+                out[y] = colours.Rgb(static_cast<float>(sample[y] * gain[y]));
+            std::fill(out + to, out + h, zeroColour);
+        }
+        for (int y = 0; y < h; ++y) {
+            QRgb *row = bits + static_cast<qsizetype>(y) * stride + bx;
+            const QRgb *src = block.data() + y;
+            for (int i = 0; i < n; ++i)
+                row[i] = src[static_cast<size_t>(i) * pitch];
         }
     }
 }
