@@ -57,8 +57,9 @@ struct ExactCase {
     int scheme;
     int mode;
     double gain;
-    int zones;  // 0: none
-    bool windows;
+    int zones;    // 0: none
+    int windows;  // 0: none, 1: inside the data, 2: reaching beyond the data
+    bool large = false;  // big enough to be split over threads
 };
 
 void PrintTo(const ExactCase &c, std::ostream *os) { *os << c.name; }
@@ -68,13 +69,18 @@ class RenderExact : public testing::TestWithParam<ExactCase> {};
 TEST_P(RenderExact, FastRenderEqualsPerPixelAlgorithm)
 {
     const ExactCase c = GetParam();
-    auto scan = MakeScan(300, 140, Pattern);
+    auto scan = c.large ? MakeScan(2100, 420, Pattern) : MakeScan(300, 140, Pattern);
     scan->gain = c.gain;
-    if (c.windows) {
+    if (c.windows == 1) {
         scan->SetTraceWindow(7, 251);
         scan->sampleWindowStart = 9;
         scan->sampleWindowEnd = 120;
         scan->depthEnd = 2.1;
+    } else if (c.windows == 2) {
+        // Columns past the last trace and rows past the last sample read as 0.
+        scan->SetTraceWindow(scan->traceCount / 4, scan->traceCount + 60);
+        scan->sampleWindowStart = 30;
+        scan->sampleWindowEnd = scan->samplesPerTrace + 25;
     }
     ZoneGainTable zones;
     if (c.zones > 0) {
@@ -97,12 +103,14 @@ TEST_P(RenderExact, FastRenderEqualsPerPixelAlgorithm)
 
 INSTANTIATE_TEST_SUITE_P(
     SchemesGainsWindows, RenderExact,
-    testing::Values(ExactCase{"grey", 0, 3, 1.0, 0, false}, ExactCase{"greyGainZones", 17, 3, 2.3, 4, true},
-                    ExactCase{"cyanRed", 22, 3, 0.6, 3, false}, ExactCase{"rainbow", -1, 3, 1.0, 2, true},
-                    ExactCase{"rainbowLinear", -1, 0, 1.7, 0, false}, ExactCase{"scheme1", 1, 3, 1.0, 0, false},
-                    ExactCase{"scheme1Zones", 1, 3, 1.3, 5, true}, ExactCase{"scheme1Linear", 1, 0, 1.0, 3, true},
-                    ExactCase{"scheme30", 30, 3, 0.9, 10, false}, ExactCase{"scheme30Linear", 30, -2, 2.0, 0, true},
-                    ExactCase{"noColour", 99, 3, 1.0, 2, false}),
+    testing::Values(ExactCase{"grey", 0, 3, 1.0, 0, 0}, ExactCase{"greyGainZones", 17, 3, 2.3, 4, 1},
+                    ExactCase{"cyanRed", 22, 3, 0.6, 3, 0}, ExactCase{"rainbow", -1, 3, 1.0, 2, 1},
+                    ExactCase{"rainbowLinear", -1, 0, 1.7, 0, 0}, ExactCase{"scheme1", 1, 3, 1.0, 0, 0},
+                    ExactCase{"scheme1Zones", 1, 3, 1.3, 5, 1}, ExactCase{"scheme1Linear", 1, 0, 1.0, 3, 1},
+                    ExactCase{"scheme30", 30, 3, 0.9, 10, 0}, ExactCase{"scheme30Linear", 30, -2, 2.0, 0, 1},
+                    ExactCase{"noColour", 99, 3, 1.0, 2, 0}, ExactCase{"beyondData", 1, 3, 1.0, 3, 2},
+                    ExactCase{"largeGreyThreads", 0, 3, 1.4, 4, 2, true},
+                    ExactCase{"largeScheme30Threads", 30, 3, 1.0, 0, 0, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ColorBandTable, MatchesLookupForUnorderedStopsEveryModeAndSpecialValues)

@@ -2,6 +2,7 @@
 
 #include "scan/DztData.h"
 
+#include <algorithm>
 #include <cmath>
 
 double ScopeMoveStep(const QString &text)
@@ -49,7 +50,7 @@ ScopeMoveMode ToggleScopeMoveMode(int tagNow, double lastMouseY)
     mode.on = true;
     mode.tag = 1;
     mode.caption = QStringLiteral("스코프 이동 끄기");
-    mode.controlsTop = std::isfinite(lastMouseY) ? static_cast<int>(std::trunc(lastMouseY)) : 0;
+    mode.controlsTop = std::isfinite(lastMouseY) ? static_cast<int>(std::trunc(std::clamp(lastMouseY, -1.0e9, 1.0e9))) : 0;
     mode.stepText = QStringLiteral("0.1");
     return mode;
 }
