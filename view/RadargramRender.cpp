@@ -6,6 +6,7 @@
 #include "view/ColorMap.h"
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -110,7 +111,7 @@ bool RenderRadargram(const RenderInput &input, QImage &image)
     auto *bits = reinterpret_cast<QRgb *>(image.bits());
     const qsizetype stride = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
 
-    // Bands of whole tiles per thread; small renders stay on this thread.
+    // Bands of whole blocks per thread; small renders stay on this thread.
     const int64_t pixels = static_cast<int64_t>(w) * h;
     int hardware = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     if (input.maxThreads > 0)
@@ -122,8 +123,14 @@ bool RenderRadargram(const RenderInput &input, QImage &image)
     }
     std::vector<std::thread> workers;
     const int band = ((w + threads - 1) / threads + 15) / 16 * 16;
-    for (int x0 = band; x0 < w; x0 += band)
-        workers.emplace_back([&, x0] { RenderColumns(plan, colours, bits, stride, x0, std::min(w, x0 + band)); });
+    for (int x0 = band; x0 < w; x0 += band) {
+        auto work = [&, x0] { RenderColumns(plan, colours, bits, stride, x0, std::min(w, x0 + band)); };
+        try {
+            workers.emplace_back(work);
+        } catch (const std::system_error &) {
+            work();  // no thread to be had: this band on this thread
+        }
+    }
     RenderColumns(plan, colours, bits, stride, 0, std::min(w, band));
     for (std::thread &t : workers)
         t.join();
