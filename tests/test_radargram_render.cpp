@@ -141,6 +141,22 @@ TEST(ColorBandTable, MatchesLookupForUnorderedStopsEveryModeAndSpecialValues)
     }
 }
 
+TEST(ColorBandTable, ComponentsBeyondEightBitsStillExact)
+{
+    // Red sweeps 2^31 values: too many pieces to tabulate, looked up directly.
+    ColorMap map;
+    map.mode = 0;
+    map.Append({-2.0e9f, 0, 0, -1});
+    map.Append({2.0e9f, 255, 17, 1});
+    const ColorBandTable table(map);
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> any(-1.5f, 1.5f);
+    for (int i = 0; i < 20000; ++i) {
+        const float v = any(random);
+        ASSERT_EQ(table.Rgb(v), ColorMapRgb(map, v)) << v;
+    }
+}
+
 TEST(RenderRadargram, GreyRampAndSixteenStopColours)
 {
     const double values[] = {-1.0, -0.5, 0.0, 0.5, 1.0, -3.0, 3.0, 0.3, -0.8};

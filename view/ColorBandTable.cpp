@@ -63,12 +63,17 @@ public:
         Bisect(lo, hi, a, b);
     }
 
+    // Far more pieces than 8-bit colours between a few dozen stops can give.
+    static constexpr size_t kMaxPieces = 1 << 16;
+
+    bool Overflowed() const { return pieces.size() > kMaxPieces; }
+
     std::vector<Piece> pieces;
 
 private:
     void Bisect(int64_t lo, int64_t hi, const Key &a, const Key &b)
     {
-        if (a == b)
+        if (a == b || Overflowed())
             return;  // monotone with equal ends: constant in between
         if (hi - lo == 1) {
             Push(hi, b);
@@ -142,6 +147,11 @@ void ColorBandTable::Build(const ColorMap &map)
     const int64_t top = Ordinal(std::numeric_limits<float>::infinity());
     if (start <= top)
         splitter.Split(start, top);
+    if (splitter.Overflowed()) {
+        direct_ = &map;
+        colours_.assign(1, nanColour_);
+        return;
+    }
 
     for (size_t k = 0; k < splitter.pieces.size(); ++k) {
         if (k > 0)

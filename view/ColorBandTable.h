@@ -18,7 +18,8 @@ uint8_t ColorChannelByte(float component);
 QRgb ColorMapRgb(const ColorMap &map, float value);
 
 // A precomputed form of a ColorMap that answers exactly what ColorMapRgb
-// answers, without walking the stops for every value.
+// answers, without walking the stops for every value. The map must outlive
+// the table.
 //
 // The map's answer, taken per component before the low eight bits are cut,
 // is constant or monotone between neighbouring stop positions (stepwise
@@ -26,13 +27,17 @@ QRgb ColorMapRgb(const ColorMap &map, float value);
 // number line at every float where the answer changes, found by bisection
 // over the ordered float bit patterns, and keeps the opaque colour of each
 // piece. A lookup then finds the piece through a uniform bucket index over
-// the thresholds and at most a few comparisons.
+// the thresholds and at most a few comparisons. A map whose colours change
+// too often to tabulate (components far outside 0..255) is looked up
+// directly instead.
 class ColorBandTable {
 public:
     explicit ColorBandTable(const ColorMap &map);
 
     QRgb Rgb(float value) const
     {
+        if (direct_) [[unlikely]]
+            return ColorMapRgb(*direct_, value);
         if (value != value)
             return nanColour_;
         const int b = BucketOf(value);
@@ -68,4 +73,5 @@ private:
     float bucketScale_ = 1;
     float lastBucketF_ = 0;
     QRgb nanColour_ = 0;
+    const ColorMap *direct_ = nullptr;  // set when the map is looked up directly
 };
