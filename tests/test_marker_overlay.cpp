@@ -27,7 +27,7 @@ struct OverlayFixture : testing::Test {
         in.crosshair = QPointF(50, 60);
         in.markerColour = QColor(kMark);
         in.numberColour = QColor(kNumber);
-        in.numberFont = QFont(QStringLiteral("DejaVu Sans"));
+        in.numberFont = QFont(QStringLiteral("NanumGothic"));  // installed with the Korean captions font
         in.numberFont.setPixelSize(13);
         in.numberFont.setStyleStrategy(QFont::NoAntialias);
         return in;

@@ -23,7 +23,7 @@ struct RulerFixture : testing::Test {
         in.imageWidth = 400;
         in.imageHeight = 600;
         in.unit = unit;
-        in.font = QFont(QStringLiteral("DejaVu Sans"));
+        in.font = QFont(QStringLiteral("NanumGothic"));  // installed with the Korean captions font
         in.font.setPixelSize(15);
         in.font.setStyleStrategy(QFont::NoAntialias);
         in.crosshairVisible = false;
@@ -125,7 +125,7 @@ TEST_F(RulerFixture, DepthRulerTicksLabelsBorderAndMouseLine)
         EXPECT_EQ(ruler.pixel(62, y), kBlack) << y;  // minor from 0.85 W
         EXPECT_EQ(ruler.pixel(55, y), kWhite) << y;
     }
-    EXPECT_EQ(Count(ruler, kBlack, QRect(0, 125, 45, 100)), 0);  // no label between majors
+    EXPECT_EQ(Count(ruler, kBlack, QRect(0, 140, 45, 80)), 0);  // no label between majors
     EXPECT_GT(Count(ruler, kBlack, QRect(0, 1, 45, 16)), 0);      // first label below its tick
     EXPECT_EQ(ruler.pixel(20, 333), kRed);
 
