@@ -1,0 +1,173 @@
+// Text cells written through the workbook layer, read back by xlrd.
+
+#include "platform/xls/CompoundFile.h"
+#include "platform/xls/EmptyWorkbook.h"
+#include "platform/xls/Workbook.h"
+#include "platform/xls/Worksheet.h"
+#include "tests/support/TestFiles.h"
+#include "tests/support/XlsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace xlstest;
+
+namespace {
+
+constexpr int kText = 1;
+constexpr int kNumber = 2;
+
+struct TextCase {
+    int row;
+    int col;
+    QString text;
+};
+
+QString Repeat(const QString &unit, int times)
+{
+    QString s;
+    for (int i = 0; i < times; ++i)
+        s += unit;
+    return s;
+}
+
+TEST(XlsCells, TextsOfEveryKindReadBackByXlrd)
+{
+    const std::vector<TextCase> cases = {
+        {0, 0, QStringLiteral("Header")},
+        {0, 1, QStringLiteral("파일명 채널 수")},
+        {1, 1, QString()},                                       // empty text
+        {2, 3, QStringLiteral("Größe ½ café")},                 // 8-bit characters
+        {3, 0, QStringLiteral("𝄞 beyond the basic plane")},      // surrogate pair
+        {4, 0, Repeat(QStringLiteral("가나다라마바사"), 2000)},   // wide text over several records
+        {5, 0, Repeat(QStringLiteral("abcdefghij"), 1500)},      // 8-bit text over two records
+        {65535, 255, QStringLiteral("last cell")},
+        {7, 2, QStringLiteral("written twice")},
+    };
+    xls::Workbook book;
+    xls::Worksheet *sheet = book.getSheet(0);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->writeStr(7, 2, QStringLiteral("first")));
+    for (const TextCase &c : cases)
+        ASSERT_TRUE(sheet->writeStr(c.row, c.col, c.text)) << book.errorMessage().toStdString();
+    // Many distinct strings: the string table spans CONTINUE records and its
+    // index has many buckets.
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_TRUE(sheet->writeStr(100 + i, 1, QStringLiteral("값 %1").arg(i)));
+    TestDir dir;
+    const QString path = dir.Path(QStringLiteral("texts.xls"));
+    ASSERT_TRUE(book.save(path)) << book.errorMessage().toStdString();
+
+    const auto read = ReadWithXlrd(path);
+    ASSERT_TRUE(read);
+    for (const TextCase &c : cases) {
+        const auto cell = read->Cell(0, c.row, c.col);
+        ASSERT_TRUE(cell) << c.row << "," << c.col;
+        EXPECT_EQ(cell->type, kText);
+        EXPECT_EQ(cell->value, c.text) << c.row << "," << c.col;
+        EXPECT_EQ(cell->xf, 15);
+    }
+    for (int i = 0; i < 3000; i += 7)
+        EXPECT_EQ(read->Cell(0, 100 + i, 1)->value, QStringLiteral("값 %1").arg(i));
+}
+
+// A sheet holding every kind of cell; each marked one is overwritten.
+TEST(XlsCells, OverwritesEveryCellKindAndKeepsItsNeighbours)
+{
+    FixtureSheet first{QStringLiteral("Data"),
+                       {
+                           Number(0, 0, 16, 3.5), Number(0, 1, 15, 7),
+                           Rk(1, 0, 15, 42),
+                           Formula(2, 0, 2),
+                           Blank(3, 0, 16),
+                           MulRk(5, 0, {1, 2, 3, 4, 5}),
+                           MulBlank(6, 0, 3),
+                           MulRk(8, 0, {10, 11}),
+                           LabelSst(9, 0, 15, 0), LabelSst(9, 1, 15, 1),
+                       }};
+    FixtureSheet second{QStringLiteral("Other"), {LabelSst(0, 0, 16, 1), Number(1, 1, 15, 9)}};
+    TestDir dir;
+    const QString path = dir.Write(QStringLiteral("kinds.xls"),
+                                   xls::CompoundFile::WriteWorkbookFile(FixtureStream(
+                                       {first, second}, {QStringLiteral("old"), QStringLiteral("kept")})));
+    xls::Workbook book;
+    ASSERT_TRUE(book.load(path)) << book.errorMessage().toStdString();
+    xls::Worksheet *sheet = book.getSheet(0);
+    ASSERT_NE(sheet, nullptr);
+    const std::vector<std::pair<int, int>> targets = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {5, 2},
+                                                      {6, 0}, {8, 1}, {9, 0}, {10, 4}};
+    for (const auto &[row, col] : targets)
+        ASSERT_TRUE(sheet->writeStr(row, col, QStringLiteral("새 %1-%2").arg(row).arg(col)))
+            << book.errorMessage().toStdString();
+    ASSERT_TRUE(book.save(path)) << book.errorMessage().toStdString();
+
+    const auto read = ReadWithXlrd(path);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->sheetNames, QStringList({QStringLiteral("Data"), QStringLiteral("Other")}));
+    for (const auto &[row, col] : targets) {
+        const auto cell = read->Cell(0, row, col);
+        ASSERT_TRUE(cell) << row << "," << col;
+        EXPECT_EQ(cell->type, kText) << row << "," << col;
+        EXPECT_EQ(cell->value, QStringLiteral("새 %1-%2").arg(row).arg(col));
+    }
+    // Replaced cells keep their format; bold font 6 sits on XF 16.
+    EXPECT_EQ(read->Cell(0, 0, 0)->xf, 16);
+    EXPECT_EQ(read->Cell(0, 3, 0)->xf, 16);
+    // What was not overwritten is unchanged, split runs included.
+    const std::vector<std::tuple<int, int, int, QString>> kept = {
+        {0, 1, kNumber, QStringLiteral("7.0")},  {5, 0, kNumber, QStringLiteral("1.0")},
+        {5, 1, kNumber, QStringLiteral("2.0")},  {5, 3, kNumber, QStringLiteral("4.0")},
+        {5, 4, kNumber, QStringLiteral("5.0")},  {8, 0, kNumber, QStringLiteral("10.0")},
+        {9, 1, kText, QStringLiteral("kept")},   {6, 1, 6, QString()}, {6, 2, 6, QString()},
+    };
+    for (const auto &[row, col, type, value] : kept) {
+        const auto cell = read->Cell(0, row, col);
+        ASSERT_TRUE(cell) << row << "," << col;
+        EXPECT_EQ(cell->type, type) << row << "," << col;
+        EXPECT_EQ(cell->value, value) << row << "," << col;
+    }
+    EXPECT_FALSE(read->Cell(0, 8, 2));  // the two-cell run ended at column 1
+    EXPECT_EQ(read->Cell(1, 0, 0)->value, QStringLiteral("kept"));
+    EXPECT_EQ(read->Cell(1, 0, 0)->xf, 16);
+    EXPECT_EQ(read->Cell(1, 1, 1)->value, QStringLiteral("9.0"));
+    ASSERT_GT(read->xfFont.size(), 16u);
+    EXPECT_EQ(read->fonts.at(read->xfFont[16])["weight"].toInt(), 700);
+}
+
+// LibreOffice keeps small workbooks in the compound file's mini stream.
+TEST(XlsCells, LoadsWorkbookFromMiniStream)
+{
+    const xls::Bytes stream = FixtureStream({{QStringLiteral("Small"), {Number(0, 0, 15, 1)}}}, {});
+    TestDir dir;
+    const QString path = dir.Write(QStringLiteral("mini.xls"), MiniStreamFile(stream));
+    xls::Workbook book;
+    ASSERT_TRUE(book.load(path)) << book.errorMessage().toStdString();
+    ASSERT_TRUE(book.getSheet(0)->writeStr(0, 1, QStringLiteral("작은")));
+    ASSERT_TRUE(book.save(path));
+    const auto read = ReadWithXlrd(path);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Cell(0, 0, 0)->value, QStringLiteral("1.0"));
+    EXPECT_EQ(read->Cell(0, 0, 1)->value, QStringLiteral("작은"));
+}
+
+TEST(XlsCells, RefusesWritesOutsideTheSheetAndMissingSheets)
+{
+    xls::Workbook book;
+    xls::Worksheet *sheet = book.getSheet(0);
+    for (const auto &[row, col] : std::vector<std::pair<int, int>>{{-1, 0}, {0, -1}, {65536, 0}, {0, 256}}) {
+        EXPECT_FALSE(sheet->writeStr(row, col, QStringLiteral("x"))) << row << "," << col;
+        EXPECT_FALSE(book.errorMessage().isEmpty());
+    }
+    EXPECT_FALSE(sheet->writeStr(0, 0, QString(40000, QLatin1Char('x'))));
+    EXPECT_EQ(book.getSheet(1), nullptr);
+    EXPECT_EQ(book.getSheet(-1), nullptr);
+}
+
+TEST(XlsCells, SaveToAMissingFolderFailsWithAText)
+{
+    TestDir dir;
+    xls::Workbook book;
+    EXPECT_FALSE(book.save(dir.Path(QStringLiteral("missing/book.xls"))));
+    EXPECT_FALSE(book.errorMessage().isEmpty());
+}
+
+}  // namespace
