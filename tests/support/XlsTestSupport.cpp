@@ -2,6 +2,8 @@
 
 #include "platform/xls/EmptyWorkbook.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -241,6 +243,14 @@ Bytes MiniStreamFile(const Bytes &stream)
     for (int i = 2; i < 4; ++i)
         entry(i, u"", 0, 0xFFFFFFFF, 0, 0);
     return file;
+}
+
+QString TemplatePath()
+{
+    QString bin = qEnvironmentVariable("QUARVEX_BIN_DIR");
+    if (bin.isEmpty())
+        bin = QCoreApplication::applicationDirPath() + QStringLiteral("/../bin");
+    return QDir(bin).filePath(QStringLiteral("f000.dll"));
 }
 
 int RunProgram(const QString &program, const QStringList &args, int timeoutMs, QString *output)

@@ -61,6 +61,10 @@ struct XlrdBook {
 // cannot read the file.
 std::optional<XlrdBook> ReadWithXlrd(const QString &path);
 
+// The report template made by the build: QUARVEX_BIN_DIR/f000.dll, else
+// found from the test program's own folder (build/tests -> build/bin).
+QString TemplatePath();
+
 // Runs a program to its end with a time limit; returns its exit code (-1 when
 // it could not start or timed out) and appends its output to *output.
 int RunProgram(const QString &program, const QStringList &args, int timeoutMs, QString *output);
