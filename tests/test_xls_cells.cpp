@@ -7,6 +7,8 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/XlsTestSupport.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 using namespace xlstest;
@@ -68,6 +70,25 @@ TEST(XlsCells, TextsOfEveryKindReadBackByXlrd)
     }
     for (int i = 0; i < 3000; i += 7)
         EXPECT_EQ(read->Cell(0, 100 + i, 1)->value, QStringLiteral("값 %1").arg(i));
+}
+
+// Over 7 MB the compound file needs DIFAT sectors to list its FAT sectors.
+TEST(XlsCells, LargeWorkbookReadsBack)
+{
+    xls::Workbook book;
+    xls::Worksheet *sheet = book.getSheet(0);
+    for (int row = 0; row < 300; ++row)
+        ASSERT_TRUE(sheet->writeStr(row, 0, QString(15000, QChar(0xAC00 + row))));
+    TestDir dir;
+    const QString path = dir.Path(QStringLiteral("large.xls"));
+    ASSERT_TRUE(book.save(path));
+    ASSERT_GT(QFileInfo(path).size(), 109 * 128 * 512);
+    xls::Workbook again;
+    ASSERT_TRUE(again.load(path)) << again.errorMessage().toStdString();
+    const auto read = ReadWithXlrd(path);
+    ASSERT_TRUE(read);
+    for (int row : {0, 150, 299})
+        EXPECT_EQ(read->Cell(0, row, 0)->value, QString(15000, QChar(0xAC00 + row)));
 }
 
 // A sheet holding every kind of cell; each marked one is overwritten.

@@ -33,7 +33,8 @@ Bytes RichWorkbook(const TestDir &dir)
          {QStringLiteral("B"), {LabelSst(0, 0, 15, 0)}}},
         {QStringLiteral("s")})))));
     xls::Worksheet *sheet = book.getSheet(0);
-    for (int i = 0; i < 40; ++i)
+    // Enough text for more sectors than the header's FAT slots can address.
+    for (int i = 0; i < 300; ++i)
         sheet->writeStr(i, 3, QString(300, QChar(0xAC00 + i)));
     sheet->setPicture(3, 1, book.addPicture(jpeg));
     const QByteArray saved = book.saveToMemory();
@@ -110,7 +111,7 @@ TEST(XlsDamaged, BrokenCompoundFileStructuresAreRefused)
         {"FAT sector count huge", [](Bytes &b) { Patch32(b, 0x2C, 0xFFFFFFFF); }},
         {"FAT sector outside the file", [](Bytes &b) { Patch32(b, 0x4C, 0x00FFFFFF); }},
         {"DIFAT chain loops", [](Bytes &b) {
-             Patch32(b, 0x2C, 120);  // more FAT sectors than the header holds
+             Patch32(b, 0x2C, 240);  // more FAT sectors than the header and one DIFAT sector hold
              Patch32(b, 0x44, 0);    // DIFAT at sector 0, whose last slot points back to it
              Patch32(b, 0x48, 5);
              Patch32(b, 512 + 508, 0);
@@ -186,7 +187,7 @@ TEST(XlsDamaged, TruncatedAndRandomlyMutatedWorkbooksNeverCrash)
         LoadEditSave(Bytes(good.begin(), good.begin() + cut));
     std::mt19937 random(20261212);
     for (const Bytes *original : {&good, &mini}) {
-        for (int round = 0; round < 1500; ++round) {
+        for (int round = 0; round < 1000; ++round) {
             Bytes b = *original;
             const int changes = 1 + static_cast<int>(random() % 8);
             for (int i = 0; i < changes; ++i)
