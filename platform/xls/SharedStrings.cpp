@@ -138,6 +138,7 @@ bool SharedStrings::Parse(const std::vector<const Bytes *> &payloads, QString *e
     }
     references = total;
     entries_.clear();
+    plain_.clear();
     // Each string needs at least 3 bytes: no allocation beyond what is there.
     entries_.reserve(std::min<size_t>(unique, in.RemainingUpperBound() / 3));
     for (uint32_t i = 0; i < unique; ++i) {
@@ -158,6 +159,8 @@ bool SharedStrings::Parse(const std::vector<const Bytes *> &payloads, QString *e
             *error = QStringLiteral("Shared string table is damaged");
             return false;
         }
+        if (e.runs.empty() && e.phonetic.empty() && !plain_.contains(e.text))
+            plain_.insert(e.text, i);
         entries_.push_back(std::move(e));
     }
     return true;
@@ -165,13 +168,12 @@ bool SharedStrings::Parse(const std::vector<const Bytes *> &payloads, QString *e
 
 uint32_t SharedStrings::Intern(const QString &text)
 {
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        const Entry &e = entries_[i];
-        if (e.runs.empty() && e.phonetic.empty() && e.text == text)
-            return static_cast<uint32_t>(i);
-    }
+    if (auto it = plain_.constFind(text); it != plain_.constEnd())
+        return *it;
     entries_.push_back(Entry{text, {}, {}});
-    return static_cast<uint32_t>(entries_.size() - 1);
+    const auto index = static_cast<uint32_t>(entries_.size() - 1);
+    plain_.insert(text, index);
+    return index;
 }
 
 std::vector<Record> SharedStrings::Write(std::vector<Start> *starts) const

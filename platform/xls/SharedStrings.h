@@ -2,6 +2,7 @@
 
 #include "platform/xls/BiffBytes.h"
 
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -47,6 +48,7 @@ public:
 
 private:
     std::vector<Entry> entries_;
+    QHash<QString, uint32_t> plain_;  // index of each plain string (no runs, no phonetics)
 };
 
 }  // namespace xls
