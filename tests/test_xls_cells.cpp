@@ -183,6 +183,22 @@ TEST(XlsCells, RefusesWritesOutsideTheSheetAndMissingSheets)
     EXPECT_EQ(book.getSheet(-1), nullptr);
 }
 
+// The first cell of a shared formula holds the formula of the whole range:
+// overwriting it would break the other cells, so it is refused.
+TEST(XlsCells, RefusesToOverwriteTheAnchorOfASharedFormula)
+{
+    xls::Bytes shared = Le16({4, 5, 0, 0});  // rows 4-5, column 0
+    shared.insert(shared.end(), {0, 1, 3, 0, 0x1E, 1, 0});
+    const xls::Bytes stream = FixtureStream(
+        {{QStringLiteral("F"), {Formula(4, 0, 2), Rec(xls::sid::kShrFmla, shared), Formula(5, 0, 2)}}}, {});
+    xls::Workbook book;
+    ASSERT_TRUE(book.loadFromMemory(ToQByteArray(xls::CompoundFile::WriteWorkbookFile(stream))))
+        << book.errorMessage().toStdString();
+    EXPECT_FALSE(book.getSheet(0)->writeStr(4, 0, QStringLiteral("x")));
+    EXPECT_FALSE(book.errorMessage().isEmpty());
+    EXPECT_TRUE(book.getSheet(0)->writeStr(5, 0, QStringLiteral("x"))) << book.errorMessage().toStdString();
+}
+
 TEST(XlsCells, SaveToAMissingFolderFailsWithAText)
 {
     TestDir dir;
