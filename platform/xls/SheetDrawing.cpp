@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 
 #include <algorithm>
+#include <optional>
 
 namespace xls {
 
@@ -277,6 +278,101 @@ void StorePicture(DrawingGroup &group, Picture &picture)
 
 }  // namespace
 
+namespace {
+
+// What a sheet's records say about its drawing.
+struct SheetObjects {
+    std::vector<size_t> drawings;  // MSODRAWING records
+    uint16_t lastObjectId = 0;     // largest OBJ id in use
+    size_t insertAt = 0;           // where new drawing records go: before NOTE, WINDOW2 and the like
+};
+
+SheetObjects ScanSheet(const std::vector<Record> &records)
+{
+    SheetObjects found;
+    found.insertAt = records.size();
+    for (size_t i : TopLevel(records)) {
+        const Record &r = records[i];
+        if (r.sid == sid::kMsoDrawing)
+            found.drawings.push_back(i);
+        if (r.sid == sid::kObj && r.data.size() >= 8 && Get16(r.data.data()) == 0x0015)  // 0: FtCmo
+            found.lastObjectId = std::max(found.lastObjectId, Get16(r.data.data() + 6));  // 6: object id
+        const bool after = r.sid == sid::kNote || r.sid == sid::kSxView || r.sid == sid::kDcon ||
+                           r.sid == sid::kWindow2 || r.sid == sid::kHfPicture || r.sid == sid::kEof;
+        if (after && found.insertAt == records.size())
+            found.insertAt = i;
+    }
+    return found;
+}
+
+// A new drawing for a sheet without one: the patriarch group and the picture.
+Record NewDrawing(DrawingGroup &group, Picture &picture, const ClientAnchor &anchor)
+{
+    uint32_t dgid = 1;
+    for (const Cluster &c : group.clusters)
+        dgid = std::max(dgid, c.dgid + 1);
+    const uint32_t patriarch = NextShapeId(group, dgid, 0);
+    const uint32_t shapeId = NextShapeId(group, dgid, patriarch);
+    StorePicture(group, picture);
+    const Bytes shape = PictureShape(shapeId, picture.bstoreIndex, anchor);
+    Bytes patriarchShape;
+    Header(patriarchShape, 0xF, 0, kSpContainer, 40);
+    Header(patriarchShape, 1, 0, kFspgr, 16);
+    patriarchShape.resize(patriarchShape.size() + 16, 0);
+    Header(patriarchShape, 2, 0, kFsp, 8);
+    Append32(patriarchShape, patriarch);
+    Append32(patriarchShape, 0x0005);  // group, patriarch
+    const auto spgrLength = static_cast<uint32_t>(patriarchShape.size() + shape.size());
+    Record r{sid::kMsoDrawing, {}, -1};
+    Header(r.data, 0xF, 0, kDgContainer, 16 + 8 + spgrLength);
+    Header(r.data, 0, static_cast<uint16_t>(dgid), kFdg, 8);
+    Append32(r.data, 2);  // shapes, the patriarch included
+    Append32(r.data, shapeId);
+    Header(r.data, 0xF, 0, kSpgrContainer, spgrLength);
+    AppendBytes(r.data, patriarchShape);
+    AppendBytes(r.data, shape);
+    group.shapesSaved += 2;
+    group.drawingsSaved += 1;
+    group.spidMax = std::max(group.spidMax, shapeId + 1);
+    return r;
+}
+
+// Adds the picture to a sheet's existing drawing. Its container, FDG and
+// group header must sit in the first MSODRAWING (first), and the group must
+// run to the end of the drawing (total bytes over all MSODRAWING records).
+// Returns the new shape's MSODRAWING record, or nothing for other layouts.
+std::optional<Record> ExtendDrawing(DrawingGroup &group, Bytes &first, size_t total, Picture &picture,
+                                    const ClientAnchor &anchor)
+{
+    if (first.size() < 8 || Get16(first.data() + 2) != kDgContainer || 8 + size_t(Get32(first.data() + 4)) != total)
+        return std::nullopt;
+    size_t fdg = 0, spgr = 0;
+    for (size_t p = 8; p + 8 <= first.size() && !spgr;) {
+        const uint16_t type = Get16(first.data() + p + 2);
+        if (type == kFdg)
+            fdg = p;
+        else if (type == kSpgrContainer)
+            spgr = p;
+        p += 8 + size_t(Get32(first.data() + p + 4));
+    }
+    if (!fdg || !spgr || fdg + 16 > first.size() || spgr + 8 + size_t(Get32(first.data() + spgr + 4)) != total)
+        return std::nullopt;
+    const uint32_t dgid = Get16(first.data() + fdg) >> 4;  // the FDG's instance is the drawing id
+    const uint32_t shapeId = NextShapeId(group, dgid, Get32(first.data() + fdg + 12));
+    StorePicture(group, picture);
+    const Bytes shape = PictureShape(shapeId, picture.bstoreIndex, anchor);
+    const auto grow = static_cast<uint32_t>(shape.size());
+    Put32(first.data() + 4, Get32(first.data() + 4) + grow);                // drawing container length
+    Put32(first.data() + spgr + 4, Get32(first.data() + spgr + 4) + grow);  // group container length
+    Put32(first.data() + fdg + 8, Get32(first.data() + fdg + 8) + 1);       // FDG: shapes
+    Put32(first.data() + fdg + 12, shapeId);                                // FDG: last shape id
+    group.shapesSaved += 1;
+    group.spidMax = std::max(group.spidMax, shapeId + 1);
+    return Record{sid::kMsoDrawing, shape, -1};
+}
+
+}  // namespace
+
 bool InsertPicture(std::vector<Record> &globals, size_t sstAt, std::vector<Record> &sheetAfter,
                    Picture &picture, const ClientAnchor &anchor, QString *error)
 {
@@ -284,97 +380,28 @@ bool InsertPicture(std::vector<Record> &globals, size_t sstAt, std::vector<Recor
     size_t from = 0, to = 0;
     if (!LoadGroup(globals, &group, &from, &to, error))
         return false;
-
-    // The sheet's drawing: MSODRAWING records at top level, and the OBJ ids in use.
-    const std::vector<size_t> top = TopLevel(sheetAfter);
-    std::vector<size_t> drawings;
-    uint16_t objectId = 0;
-    size_t insertAt = sheetAfter.size();
-    for (size_t i : top) {
-        const Record &r = sheetAfter[i];
-        if (r.sid == sid::kMsoDrawing)
-            drawings.push_back(i);
-        if (r.sid == sid::kObj && r.data.size() >= 8 && Get16(r.data.data()) == 0x0015)
-            objectId = std::max<uint16_t>(objectId, Get16(r.data.data() + 6));
-        const bool after = r.sid == sid::kNote || r.sid == sid::kSxView || r.sid == sid::kDcon ||
-                           r.sid == sid::kWindow2 || r.sid == sid::kHfPicture || r.sid == sid::kEof;
-        if (after && insertAt == sheetAfter.size())
-            insertAt = i;
-    }
-    if (objectId == 0xFFFF) {
+    const SheetObjects objects = ScanSheet(sheetAfter);
+    if (objects.lastObjectId == 0xFFFF) {
         *error = QStringLiteral("Too many drawing objects on the sheet");
         return false;
     }
-
-    std::vector<Record> added;
-    if (drawings.empty()) {
-        uint32_t dgid = 1;
-        for (const Cluster &c : group.clusters)
-            dgid = std::max(dgid, c.dgid + 1);
-        const uint32_t patriarch = NextShapeId(group, dgid, 0);
-        const uint32_t shapeId = NextShapeId(group, dgid, patriarch);
-        StorePicture(group, picture);
-        const Bytes shape = PictureShape(shapeId, picture.bstoreIndex, anchor);
-        Bytes patriarchShape;
-        Header(patriarchShape, 0xF, 0, kSpContainer, 40);
-        Header(patriarchShape, 1, 0, kFspgr, 16);
-        patriarchShape.resize(patriarchShape.size() + 16, 0);
-        Header(patriarchShape, 2, 0, kFsp, 8);
-        Append32(patriarchShape, patriarch);
-        Append32(patriarchShape, 0x0005);  // group, patriarch
-        const uint32_t spgrLength = static_cast<uint32_t>(patriarchShape.size() + shape.size());
-        Record r{sid::kMsoDrawing, {}, -1};
-        Header(r.data, 0xF, 0, kDgContainer, 16 + 8 + spgrLength);
-        Header(r.data, 0, static_cast<uint16_t>(dgid), kFdg, 8);
-        Append32(r.data, 2);  // shapes, the patriarch included
-        Append32(r.data, shapeId);
-        Header(r.data, 0xF, 0, kSpgrContainer, spgrLength);
-        AppendBytes(r.data, patriarchShape);
-        AppendBytes(r.data, shape);
-        added.push_back(std::move(r));
-        group.shapesSaved += 2;
-        group.drawingsSaved += 1;
-        group.spidMax = std::max(group.spidMax, shapeId + 1);
+    std::optional<Record> drawing;
+    if (objects.drawings.empty()) {
+        drawing = NewDrawing(group, picture, anchor);
     } else {
-        // Extend the existing drawing: its container, FDG and group header
-        // must sit in the first MSODRAWING, with the group running to the end.
-        Bytes &first = sheetAfter[drawings.front()].data;
         size_t total = 0;
-        for (size_t i : drawings)
+        for (size_t i : objects.drawings)
             total += sheetAfter[i].data.size();
-        *error = QStringLiteral("Unsupported drawing layout on the sheet");
-        if (first.size() < 8 || Get16(first.data() + 2) != kDgContainer || 8 + size_t(Get32(first.data() + 4)) != total)
+        drawing = ExtendDrawing(group, sheetAfter[objects.drawings.front()].data, total, picture, anchor);
+        if (!drawing) {
+            *error = QStringLiteral("Unsupported drawing layout on the sheet");
             return false;
-        size_t fdg = 0, spgr = 0;
-        for (size_t p = 8; p + 8 <= first.size() && !spgr;) {
-            const uint16_t type = Get16(first.data() + p + 2);
-            if (type == kFdg)
-                fdg = p;
-            else if (type == kSpgrContainer)
-                spgr = p;
-            p += 8 + size_t(Get32(first.data() + p + 4));
         }
-        if (!fdg || !spgr || fdg + 16 > first.size() || spgr + 8 + size_t(Get32(first.data() + spgr + 4)) != total)
-            return false;
-        error->clear();
-        const uint32_t dgid = Get16(first.data() + fdg) >> 4;
-        const uint32_t shapeId = NextShapeId(group, dgid, Get32(first.data() + fdg + 12));
-        StorePicture(group, picture);
-        const Bytes shape = PictureShape(shapeId, picture.bstoreIndex, anchor);
-        const auto grow = static_cast<uint32_t>(shape.size());
-        Put32(first.data() + 4, Get32(first.data() + 4) + grow);
-        Put32(first.data() + spgr + 4, Get32(first.data() + spgr + 4) + grow);
-        Put32(first.data() + fdg + 8, Get32(first.data() + fdg + 8) + 1);  // shapes
-        Put32(first.data() + fdg + 12, shapeId);                            // last shape id
-        added.push_back(Record{sid::kMsoDrawing, shape, -1});
-        group.shapesSaved += 1;
-        group.spidMax = std::max(group.spidMax, shapeId + 1);
     }
-    added.push_back(PictureObj(static_cast<uint16_t>(objectId + 1)));
-    sheetAfter.insert(sheetAfter.begin() + insertAt, added.begin(), added.end());
+    const Record obj = PictureObj(static_cast<uint16_t>(objects.lastObjectId + 1));
+    sheetAfter.insert(sheetAfter.begin() + objects.insertAt, {*drawing, obj});
     StoreGroup(globals, group, from, to, sstAt);
     return true;
 }
 
 }  // namespace xls
-
