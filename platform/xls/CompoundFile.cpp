@@ -43,6 +43,8 @@ private:
     bool Chain(const std::vector<uint32_t> &table, uint32_t start, std::vector<uint32_t> *out);
     bool ReadChainBytes(uint32_t start, uint64_t size, Bytes *out);
     bool ReadDirectory();
+    const DirEntry *FindBook();
+    bool ReadMiniStream(const DirEntry &entry, Bytes *out);
     const uint8_t *Sector(uint32_t n) const
     {
         return file_.data() + (static_cast<size_t>(n) + 1) * sectorSize_;
@@ -186,11 +188,10 @@ bool Reader::ReadDirectory()
     return true;
 }
 
-std::optional<Bytes> Reader::Run()
+// The workbook stream's entry among the root's children (a sibling tree;
+// names compare without case). Sub-storages are refused.
+const DirEntry *Reader::FindBook()
 {
-    if (!ReadHeader() || !ReadFat() || !ReadDirectory())
-        return std::nullopt;
-    // Walk the root's children (a sibling tree); names compare without case.
     const DirEntry *book = nullptr;
     std::vector<bool> seen(dir_.size(), false);
     std::vector<uint32_t> pending{dir_[0].child};
@@ -201,13 +202,13 @@ std::optional<Bytes> Reader::Run()
             continue;
         if (i >= dir_.size() || seen[i]) {
             Fail(QStringLiteral("Compound file has a damaged directory tree"));
-            return std::nullopt;
+            return nullptr;
         }
         seen[i] = true;
         const DirEntry &e = dir_[i];
         if (e.type == 1) {
             Fail(QStringLiteral("Workbook holds macros or embedded objects, which cannot be kept"));
-            return std::nullopt;
+            return nullptr;
         }
         const bool named = e.name.compare(QLatin1String("Workbook"), Qt::CaseInsensitive) == 0 ||
                            e.name.compare(QLatin1String("Book"), Qt::CaseInsensitive) == 0;
@@ -216,42 +217,51 @@ std::optional<Bytes> Reader::Run()
         pending.push_back(e.left);
         pending.push_back(e.right);
     }
-    if (!book) {
+    if (!book)
         Fail(QStringLiteral("Compound file holds no workbook stream"));
-        return std::nullopt;
-    }
-    Bytes stream;
-    if (book->size >= kMiniStreamCutoff) {
-        if (!ReadChainBytes(book->start, book->size, &stream))
-            return std::nullopt;
-        return stream;
-    }
-    // Small stream: 64-byte sectors inside the root entry's data, chained by the mini FAT.
+    return book;
+}
+
+// A small stream: 64-byte sectors inside the root entry's data, chained by the mini FAT.
+bool Reader::ReadMiniStream(const DirEntry &entry, Bytes *out)
+{
     Bytes miniStream, miniFatBytes;
     if (!ReadChainBytes(dir_[0].start, dir_[0].size, &miniStream) ||
         !ReadChainBytes(firstMiniFat_, static_cast<uint64_t>(miniFatSectors_) * sectorSize_, &miniFatBytes))
-        return std::nullopt;
+        return false;
     std::vector<uint32_t> miniFat(miniFatBytes.size() / 4);
     for (size_t i = 0; i < miniFat.size(); ++i)
         miniFat[i] = Get32(miniFatBytes.data() + 4 * i);
     std::vector<uint32_t> chain;
-    if (!Chain(miniFat, book->start, &chain))
-        return std::nullopt;
-    if (static_cast<uint64_t>(chain.size()) * kMiniSectorSize < book->size) {
-        Fail(QStringLiteral("Compound file stream is shorter than its declared size"));
-        return std::nullopt;
-    }
+    if (!Chain(miniFat, entry.start, &chain))
+        return false;
+    if (static_cast<uint64_t>(chain.size()) * kMiniSectorSize < entry.size)
+        return Fail(QStringLiteral("Compound file stream is shorter than its declared size"));
+    out->clear();
     for (uint32_t s : chain) {
         const size_t from = static_cast<size_t>(s) * kMiniSectorSize;
-        const size_t take = std::min<size_t>(kMiniSectorSize, book->size - stream.size());
-        if (from + take > miniStream.size()) {
-            Fail(QStringLiteral("Compound file mini sector lies outside the mini stream"));
-            return std::nullopt;
-        }
-        stream.insert(stream.end(), miniStream.begin() + from, miniStream.begin() + from + take);
-        if (stream.size() == book->size)
+        const size_t take = std::min<size_t>(kMiniSectorSize, entry.size - out->size());
+        if (from + take > miniStream.size())
+            return Fail(QStringLiteral("Compound file mini sector lies outside the mini stream"));
+        out->insert(out->end(), miniStream.begin() + from, miniStream.begin() + from + take);
+        if (out->size() == entry.size)
             break;
     }
+    return true;
+}
+
+std::optional<Bytes> Reader::Run()
+{
+    if (!ReadHeader() || !ReadFat() || !ReadDirectory())
+        return std::nullopt;
+    const DirEntry *book = FindBook();
+    Bytes stream;
+    if (!book)
+        return std::nullopt;
+    const bool ok = book->size >= kMiniStreamCutoff ? ReadChainBytes(book->start, book->size, &stream)
+                                                    : ReadMiniStream(*book, &stream);
+    if (!ok)
+        return std::nullopt;
     return stream;
 }
 
@@ -269,6 +279,52 @@ void WriteDirEntry(uint8_t *e, const QString &name, uint8_t type, uint32_t child
     Put32(e + 0x78, size);
 }
 
+// Sector layout of a written file: the stream, one directory sector, the
+// FAT sectors, then DIFAT sectors when more than 109 FAT sectors are needed.
+struct Layout {
+    uint32_t streamSectors = 0;
+    uint32_t fatCount = 1;
+    uint32_t difatCount = 0;
+    uint32_t DirSector() const { return streamSectors; }
+    uint32_t FirstFat() const { return streamSectors + 1; }
+    uint32_t FirstDifat() const { return FirstFat() + fatCount; }
+    uint32_t Total() const { return FirstDifat() + difatCount; }
+};
+
+Layout PlanLayout(size_t streamBytes)
+{
+    constexpr uint32_t kPerFat = 128;
+    Layout l;
+    l.streamSectors = static_cast<uint32_t>((streamBytes + 511) / 512);
+    // FAT and DIFAT sectors are counted in the FAT too: iterate until stable.
+    for (;;) {
+        const uint32_t needFat = (l.Total() + kPerFat - 1) / kPerFat;
+        const uint32_t needDifat = needFat > kHeaderDifatSlots ? (needFat - kHeaderDifatSlots + 126) / 127 : 0;
+        if (needFat == l.fatCount && needDifat == l.difatCount)
+            return l;
+        l.fatCount = needFat;
+        l.difatCount = needDifat;
+    }
+}
+
+void WriteHeader(uint8_t *h, const Layout &l)
+{
+    std::copy(kSignature, kSignature + 8, h);
+    Put16(h + 0x18, 0x003E);  // minor version
+    Put16(h + 0x1A, 3);       // major version
+    Put16(h + 0x1C, 0xFFFE);  // byte order
+    Put16(h + 0x1E, 9);       // sector shift
+    Put16(h + 0x20, 6);       // mini sector shift
+    Put32(h + 0x2C, l.fatCount);
+    Put32(h + 0x30, l.DirSector());
+    Put32(h + 0x38, kMiniStreamCutoff);
+    Put32(h + 0x3C, kEndOfChain);  // no mini FAT
+    Put32(h + 0x44, l.difatCount ? l.FirstDifat() : kEndOfChain);
+    Put32(h + 0x48, l.difatCount);
+    for (uint32_t i = 0; i < kHeaderDifatSlots; ++i)
+        Put32(h + 0x4C + 4 * i, i < l.fatCount ? l.FirstFat() + i : kFreeSect);
+}
+
 }  // namespace
 
 std::optional<Bytes> ReadWorkbookStream(const Bytes &file, QString *error)
@@ -279,66 +335,35 @@ std::optional<Bytes> ReadWorkbookStream(const Bytes &file, QString *error)
 Bytes WriteWorkbookFile(const Bytes &stream)
 {
     constexpr size_t kSector = 512;
-    constexpr uint32_t kPerFat = kSector / 4;
     Bytes data = stream;
     if (data.size() < kMiniStreamCutoff)
         data.resize(kMiniStreamCutoff, 0);
-    const uint32_t streamSectors = static_cast<uint32_t>((data.size() + kSector - 1) / kSector);
-    // FAT and DIFAT sectors must also be counted in the FAT: iterate until stable.
-    uint32_t fatCount = 1, difatCount = 0;
-    for (;;) {
-        const uint32_t total = streamSectors + 1 + fatCount + difatCount;
-        const uint32_t needFat = (total + kPerFat - 1) / kPerFat;
-        const uint32_t needDifat = needFat > kHeaderDifatSlots ? (needFat - kHeaderDifatSlots + 126) / 127 : 0;
-        if (needFat == fatCount && needDifat == difatCount)
-            break;
-        fatCount = needFat;
-        difatCount = needDifat;
-    }
-    const uint32_t dirSector = streamSectors;
-    const uint32_t firstFat = dirSector + 1;
-    const uint32_t firstDifat = firstFat + fatCount;
-    const uint32_t totalSectors = firstDifat + difatCount;
-
-    Bytes out((static_cast<size_t>(totalSectors) + 1) * kSector, 0);
-    uint8_t *h = out.data();
-    std::copy(kSignature, kSignature + 8, h);
-    Put16(h + 0x18, 0x003E);  // minor version
-    Put16(h + 0x1A, 3);       // major version
-    Put16(h + 0x1C, 0xFFFE);  // byte order
-    Put16(h + 0x1E, 9);       // sector shift
-    Put16(h + 0x20, 6);       // mini sector shift
-    Put32(h + 0x2C, fatCount);
-    Put32(h + 0x30, dirSector);
-    Put32(h + 0x38, kMiniStreamCutoff);
-    Put32(h + 0x3C, kEndOfChain);
-    Put32(h + 0x44, difatCount ? firstDifat : kEndOfChain);
-    Put32(h + 0x48, difatCount);
+    const Layout l = PlanLayout(data.size());
+    Bytes out((static_cast<size_t>(l.Total()) + 1) * kSector, 0);
     auto sector = [&](uint32_t n) { return out.data() + (static_cast<size_t>(n) + 1) * kSector; };
-    for (uint32_t i = 0; i < kHeaderDifatSlots; ++i)
-        Put32(h + 0x4C + 4 * i, i < fatCount ? firstFat + i : kFreeSect);
-    for (uint32_t d = 0; d < difatCount; ++d) {
-        uint8_t *s = sector(firstDifat + d);
+    WriteHeader(out.data(), l);
+    for (uint32_t d = 0; d < l.difatCount; ++d) {
+        uint8_t *s = sector(l.FirstDifat() + d);
         for (uint32_t i = 0; i < 127; ++i) {
             const uint32_t fatIndex = kHeaderDifatSlots + d * 127 + i;
-            Put32(s + 4 * i, fatIndex < fatCount ? firstFat + fatIndex : kFreeSect);
+            Put32(s + 4 * i, fatIndex < l.fatCount ? l.FirstFat() + fatIndex : kFreeSect);
         }
-        Put32(s + 4 * 127, d + 1 < difatCount ? firstDifat + d + 1 : kEndOfChain);
+        Put32(s + 4 * 127, d + 1 < l.difatCount ? l.FirstDifat() + d + 1 : kEndOfChain);
     }
     std::copy(data.begin(), data.end(), sector(0));
 
-    std::vector<uint32_t> fat(static_cast<size_t>(fatCount) * kPerFat, kFreeSect);
-    for (uint32_t i = 0; i < streamSectors; ++i)
-        fat[i] = i + 1 < streamSectors ? i + 1 : kEndOfChain;
-    fat[dirSector] = kEndOfChain;
-    for (uint32_t i = 0; i < fatCount; ++i)
-        fat[firstFat + i] = kFatSect;
-    for (uint32_t i = 0; i < difatCount; ++i)
-        fat[firstDifat + i] = kDifSect;
+    std::vector<uint32_t> fat(static_cast<size_t>(l.fatCount) * (kSector / 4), kFreeSect);
+    for (uint32_t i = 0; i < l.streamSectors; ++i)
+        fat[i] = i + 1 < l.streamSectors ? i + 1 : kEndOfChain;
+    fat[l.DirSector()] = kEndOfChain;
+    for (uint32_t i = 0; i < l.fatCount; ++i)
+        fat[l.FirstFat() + i] = kFatSect;
+    for (uint32_t i = 0; i < l.difatCount; ++i)
+        fat[l.FirstDifat() + i] = kDifSect;
     for (size_t i = 0; i < fat.size(); ++i)
-        Put32(sector(firstFat) + 4 * i, fat[i]);
+        Put32(sector(l.FirstFat()) + 4 * i, fat[i]);
 
-    uint8_t *dir = sector(dirSector);
+    uint8_t *dir = sector(l.DirSector());
     WriteDirEntry(dir, QStringLiteral("Root Entry"), 5, 1, kEndOfChain, 0);
     // Root CLSID of an Excel workbook {00020820-0000-0000-C000-000000000046}.
     const uint8_t clsid[16] = {0x20, 0x08, 0x02, 0, 0, 0, 0, 0, 0xC0, 0, 0, 0, 0, 0, 0, 0x46};
