@@ -8,6 +8,7 @@
 #include "tests/support/XlsTestSupport.h"
 
 #include <QFileInfo>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,28 @@ TEST(XlsCells, OverwritesEveryCellKindAndKeepsItsNeighbours)
     EXPECT_EQ(read->Cell(1, 1, 1)->value, QStringLiteral("9.0"));
     ASSERT_GT(read->xfFont.size(), 16u);
     EXPECT_EQ(read->fonts.at(read->xfFont[16])["weight"].toInt(), 700);
+}
+
+// What a load does not change, a save writes back as it was: saving a
+// loaded file again gives the same bytes.
+TEST(XlsCells, SavingALoadedFileAgainChangesNothing)
+{
+    const FixtureSheet sheet{QStringLiteral("Data"), {Number(0, 0, 16, 3.5), MulRk(1, 0, {1, 2, 3}), Formula(2, 0, 2)}};
+    xls::Workbook book;
+    ASSERT_TRUE(book.loadFromMemory(ToQByteArray(xls::CompoundFile::WriteWorkbookFile(
+        FixtureStream({sheet, {QStringLiteral("Two"), {LabelSst(3, 3, 15, 0)}}}, {QStringLiteral("s")})))));
+    ASSERT_TRUE(book.getSheet(0)->writeStr(1, 1, QString(9000, QChar(0xD55C))));
+    TestDir dir;
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    ASSERT_TRUE(image.save(dir.Path(QStringLiteral("p.jpg")), "JPEG"));
+    const int id = book.addPicture(dir.Path(QStringLiteral("p.jpg")));
+    ASSERT_TRUE(book.getSheet(0)->setPicture(4, 1, id));
+    ASSERT_TRUE(book.getSheet(1)->setPicture(0, 0, id));
+    const QByteArray first = book.saveToMemory();
+    xls::Workbook again;
+    ASSERT_TRUE(again.loadFromMemory(first)) << again.errorMessage().toStdString();
+    EXPECT_EQ(again.saveToMemory(), first);
 }
 
 // LibreOffice keeps small workbooks in the compound file's mini stream.

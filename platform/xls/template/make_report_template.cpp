@@ -33,7 +33,7 @@ int main(int argc, char **argv)
               (sheet = book.getSheet(0)) != nullptr;
     for (int row = 0; ok && row < labels.size(); ++row)
         ok = sheet->writeStr(row, 0, labels[row]);
-    if (!ok || !book.save(QString::fromLocal8Bit(argv[1]))) {
+    if (!ok || !book.save(app.arguments().at(1))) {
         std::fprintf(stderr, "make_report_template: %s\n", qPrintable(book.errorMessage()));
         return 1;
     }
