@@ -155,6 +155,57 @@ TEST(XlsCells, OverwritesEveryCellKindAndKeepsItsNeighbours)
     EXPECT_EQ(read->fonts.at(read->xfFont[16])["weight"].toInt(), 700);
 }
 
+// A workbook saved by Excel (shipped with python3-xlrd as an example): four
+// sheets, defined names, formulas with string results, INDEX and DBCELL
+// records. Writing over cells of several kinds changes only them.
+TEST(XlsCells, ExcelSavedWorkbookKeepsEverythingNotWritten)
+{
+    const QString excelFile = QStringLiteral("/usr/share/doc/python3-xlrd/examples/namesdemo.xls");
+    ASSERT_TRUE(QFileInfo::exists(excelFile)) << "python3-xlrd (tools/setup.sh) ships this example";
+    const auto before = ReadWithXlrd(excelFile);
+    ASSERT_TRUE(before);
+    ASSERT_EQ(before->sheetNames.size(), 4);
+    TestDir dir;
+    const QString path = dir.Path(QStringLiteral("excel.xls"));
+    xls::Workbook book;
+    ASSERT_TRUE(book.load(excelFile)) << book.errorMessage().toStdString();
+    xls::Worksheet *sheet = book.getSheet(2);
+    ASSERT_NE(sheet, nullptr);
+    // A number, the middle of a MULRK run, formulas with a text and a
+    // boolean result, an empty cell in a used row and one in a new row.
+    const std::vector<std::pair<int, int>> written = {{3, 12}, {9, 2}, {22, 2}, {16, 0}, {4, 1}, {40, 0}};
+    for (size_t i = 0; i < 4; ++i)
+        ASSERT_TRUE(before->Cell(2, written[i].first, written[i].second)) << i;
+    for (const auto &[row, col] : written)
+        ASSERT_TRUE(sheet->writeStr(row, col, QStringLiteral("엑셀 %1").arg(row))) << book.errorMessage().toStdString();
+    ASSERT_TRUE(book.save(path));
+
+    const auto after = ReadWithXlrd(path);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->sheetNames, before->sheetNames);
+    EXPECT_EQ(after->columnWidths, before->columnWidths);
+    for (size_t s = 0; s < before->cells.size(); ++s) {
+        auto expected = before->cells[s];
+        if (s == 2) {
+            // A replaced cell keeps its format; a new one takes the row's or column's (not checked).
+            for (const auto &[row, col] : written) {
+                const auto old = before->Cell(2, row, col);
+                expected[{row, col}] = XlrdCell{kText, QStringLiteral("엑셀 %1").arg(row), old ? old->xf : -1};
+            }
+        }
+        ASSERT_EQ(after->cells[s].size(), expected.size()) << "sheet " << s;
+        for (const auto &[place, cell] : expected) {
+            const auto got = after->Cell(static_cast<int>(s), place.first, place.second);
+            ASSERT_TRUE(got) << s << ":" << place.first << "," << place.second;
+            EXPECT_EQ(got->type, cell.type) << s << ":" << place.first << "," << place.second;
+            EXPECT_EQ(got->value, cell.value) << s << ":" << place.first << "," << place.second;
+            if (cell.xf >= 0) {
+                EXPECT_EQ(got->xf, cell.xf) << s << ":" << place.first << "," << place.second;
+            }
+        }
+    }
+}
+
 // What a load does not change, a save writes back as it was: saving a
 // loaded file again gives the same bytes.
 TEST(XlsCells, SavingALoadedFileAgainChangesNothing)
