@@ -1,6 +1,7 @@
 // Pictures and LibreOffice-saved templates, checked by independent readers:
 // LibreOffice Calc (headless) converts the workbooks, xlrd reads the cells.
 // LibreOffice runs twice in all: once to save our template as its own .xls,
+// (a workbook saved by Excel is filled as well)
 // once to convert the filled workbooks to .xlsx, whose drawing XML gives each
 // picture's anchor cell and whose media files give the picture bytes.
 
@@ -167,6 +168,16 @@ TEST(XlsLibreOffice, PicturesAndLibreOfficeSavedTemplate)
         ASSERT_TRUE(book.save(own)) << book.errorMessage().toStdString();
     }
 
+    // A workbook saved by Excel (shipped with python3-xlrd), picture on its first sheet.
+    const QString excel = dir.Path(QStringLiteral("excel.xls"));
+    {
+        xls::Workbook book;
+        ASSERT_TRUE(book.load(QStringLiteral("/usr/share/doc/python3-xlrd/examples/namesdemo.xls")))
+            << book.errorMessage().toStdString();
+        ASSERT_TRUE(book.getSheet(0)->setPicture(1, 1, book.addPicture(wide))) << book.errorMessage().toStdString();
+        ASSERT_TRUE(book.save(excel)) << book.errorMessage().toStdString();
+    }
+
     // The cells of the filled LibreOffice template, and its formatting kept.
     const auto after = ReadWithXlrd(filled);
     ASSERT_TRUE(after);
@@ -184,13 +195,15 @@ TEST(XlsLibreOffice, PicturesAndLibreOfficeSavedTemplate)
 
     // LibreOffice converts both workbooks to .xlsx in one run.
     ASSERT_TRUE(Soffice(dir, {QStringLiteral("--convert-to"), QStringLiteral("xlsx"), QStringLiteral("--outdir"),
-                              dir.Path(QStringLiteral("xlsx")), filled, own},
+                              dir.Path(QStringLiteral("xlsx")), filled, own, excel},
                         &log))
         << "LibreOffice failed: " << log.toStdString();
     ExpectAnchors(XlsxAnchors(dir.Path(QStringLiteral("xlsx/filled.xlsx")), {wide, tall}), {{5, 0, 8, 5, 100, 0}},
                   "filled LibreOffice template");
     ExpectAnchors(XlsxAnchors(dir.Path(QStringLiteral("xlsx/own.xlsx")), {wide, tall}),
                   {{2, 2, 5, 7, 100, 0}, {1, 20, 1, 37, 300, 1}, {4, 30, 7, 35, 100, 0}}, "own template");
+    ExpectAnchors(XlsxAnchors(dir.Path(QStringLiteral("xlsx/excel.xlsx")), {wide, tall}), {{1, 1, 4, 6, 100, 0}},
+                  "Excel workbook");
 }
 
 TEST(XlsPictures, RefusesFilesThatAreNotJpegAndUnknownIds)
