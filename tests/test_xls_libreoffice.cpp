@@ -1,9 +1,9 @@
 // Pictures and LibreOffice-saved templates, checked by independent readers:
 // LibreOffice Calc (headless) converts the workbooks, xlrd reads the cells.
 // LibreOffice runs twice in all: once to save our template as its own .xls,
-// (a workbook saved by Excel is filled as well)
-// once to convert the filled workbooks to .xlsx, whose drawing XML gives each
-// picture's anchor cell and whose media files give the picture bytes.
+// once to convert the filled workbooks (that template, our own template and a
+// workbook saved by Excel) to .xlsx, whose drawing XML gives each picture's
+// anchor cells and whose media files give the picture bytes.
 
 #include "platform/xls/Workbook.h"
 #include "platform/xls/Worksheet.h"
