@@ -233,10 +233,12 @@ void StoreGroup(std::vector<Record> &globals, const DrawingGroup &group, size_t 
 {
     const Bytes data = group.Write();
     std::vector<Record> records;
+    const size_t parts = (data.size() + kMaxRecordData - 1) / kMaxRecordData;
     for (size_t at = 0; at < data.size(); at += kMaxRecordData) {
-        // The first two parts as MSODRAWINGGROUP, later ones as CONTINUE, as
-        // long-used writers do.
-        const uint16_t s = records.size() < 2 ? sid::kMsoDrawingGroup : sid::kContinue;
+        // As long-used writers do: MSODRAWINGGROUP, then CONTINUE records;
+        // with more than two parts the second is an MSODRAWINGGROUP as well.
+        const bool group = records.empty() || (records.size() == 1 && parts > 2);
+        const uint16_t s = group ? sid::kMsoDrawingGroup : sid::kContinue;
         const size_t n = std::min(kMaxRecordData, data.size() - at);
         records.push_back(Record{s, Bytes(data.begin() + at, data.begin() + at + n), -1});
     }
