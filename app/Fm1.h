@@ -203,6 +203,8 @@ public:
     void N17Click(QObject *Sender);
     void N19Click(QObject *Sender);
     void N20Click(QObject *Sender);
+    // Paint event of the image's overlay layer.
+    void PaintMarkerLayer(QObject *Sender, Bitmap32 &Buffer);
     void MenuItem4Click(QObject *Sender);
     void MenuItem5Click(QObject *Sender);
     void MenuItem6Click(QObject *Sender);
