@@ -5,6 +5,7 @@
 #include "scan/NumberFormat.h"
 #include "view/HeaderGrid.h"
 #include "view/MarkerOperations.h"
+#include "view/RadargramView.h"
 #include "view/MarkerTable.h"
 
 namespace {
@@ -81,12 +82,12 @@ void ApplyLoadedFile(TF1 &form)
     RebuildMarkerTable(form);
     form.Grid1->Tag = 0;
     LoadedDzm.loadState = DzmState::kNothing;
-    form.DrawDzt(true);
+    DrawDzt(form, true);
     for (PaintBox32 *box : {form.PaintScopeTop, form.PaintTopRuler, form.PaintLeftRuler})
         box->Refresh();
     MarkingModified = false;
     MainScan->ShiftAmplitude(0.0);
-    form.DrawDzt(true);
+    DrawDzt(form, true);
     form.PaintScope->Refresh();
 }
 

@@ -130,15 +130,6 @@ public:
     // The image's key handling; returns true when the key was consumed.
     bool ImageKeyWndProc(QKeyEvent *event);
     void HandleDroppedFiles(const QStringList &files);
-
-    // Renders the radargram of MainScan into Image321 and recreates its
-    // overlay layer; with setFocus the image takes the keyboard focus first.
-    // Fitted view: the first render after an open takes one pixel per trace
-    // at the scroll box's height, later renders keep the image's size.
-    void DrawDzt(bool setFocus = true);
-    // Paints the overlay again without rendering the radargram (nothing
-    // before the first render, when the image has no layer).
-    void RepaintOverlay();
     void ApplicationEvents1Idle(QObject *Sender, bool &Done);
 
     // ---- event handlers
@@ -214,6 +205,8 @@ public:
     void N17Click(QObject *Sender);
     void N19Click(QObject *Sender);
     void N20Click(QObject *Sender);
+    // Paint event of the image's overlay layer.
+    void PaintMarkerLayer(QObject *Sender, Bitmap32 &Buffer);
     void MenuItem4Click(QObject *Sender);
     void MenuItem5Click(QObject *Sender);
     void MenuItem6Click(QObject *Sender);

@@ -26,11 +26,6 @@ void TF1::GridFilesDblClickCell(QObject *, int, int) {}
 void TF1::AdvGroupBox1DblClick(QObject *) {}
 void TF1::AdvTrackBar1Change(QObject *) {}
 void TF1::Label1Click(QObject *) {}
-void TF1::PaintLeftRulerPaintBuffer(QObject *) {}
-void TF1::PaintTopRulerPaintBuffer(QObject *) {}
-void TF1::PaintTopRulerDblClick(QObject *) {}
-void TF1::PaintScopeTopPaintBuffer(QObject *) {}
-void TF1::PaintScopePaintBuffer(QObject *) {}
 void TF1::PaintScopeMouseDown(QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
 void TF1::PaintScopeMouseMove(QObject *, Qt::KeyboardModifiers, int, int) {}
 void TF1::PaintScopeMouseUp(QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
@@ -39,10 +34,6 @@ void TF1::PaintScopeMouseLeave(QObject *) {}
 void TF1::ScrollBox1Resize(QObject *) {}
 void TF1::Edit1Change(QObject *) {}
 void TF1::Edit1KeyDown(QObject *, int &, Qt::KeyboardModifiers) {}
-void TF1::btnToLeftClick(QObject *) {}
-void TF1::btnToRightClick(QObject *) {}
-void TF1::btnTooLeftClick(QObject *) {}
-void TF1::btnTooRightClick(QObject *) {}
 void TF1::CSV2Click(QObject *) {}
 void TF1::JPG1Click(QObject *) {}
 void TF1::JPG2Click(QObject *) {}
@@ -54,9 +45,6 @@ void TF1::N12Click(QObject *) {}
 void TF1::N14Click(QObject *) {}
 void TF1::N23Click(QObject *) {}
 void TF1::N16Click(QObject *) {}
-void TF1::N17Click(QObject *) {}
-void TF1::N19Click(QObject *) {}
-void TF1::N20Click(QObject *) {}
 void TF1::MenuItem4Click(QObject *) {}
 void TF1::MenuItem5Click(QObject *) {}
 void TF1::MenuItem6Click(QObject *) {}

@@ -5,6 +5,7 @@
 
 #include "scan/NumberFormat.h"
 #include "view/MarkerOperations.h"
+#include "view/RadargramView.h"
 
 #include <QKeyEvent>
 
@@ -33,7 +34,7 @@ QString PositionText(const TF1 &form, double distanceM, double depthM)
 
 void RefreshCrosshairFollowers(TF1 &form)
 {
-    form.RepaintOverlay();
+    UpdateMarkerLayer(form);
     form.PaintScope->Refresh();
     form.PaintLeftRuler->Refresh();
 }

@@ -3,6 +3,7 @@
 #include "app/Fm1.h"
 
 #include "view/MarkerOperations.h"
+#include "view/RadargramView.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ void SortMarkers(TF1 &form, int col, bool ascending)
 {
     form.Grid1->SortByColumn(col, ascending);
     RebuildMarkerTable(form);
-    form.RepaintOverlay();
+    UpdateMarkerLayer(form);
 }
 
 }  // namespace
@@ -93,11 +94,11 @@ void TF1::pmDelMarkModeClick(QObject *)
 void TF1::csMarkColDropDownClose(QObject *)
 {
     csMarkCol->SetFaceColor(csMarkCol->SelectedColor());
-    RepaintOverlay();
+    UpdateMarkerLayer(*this);
 }
 
 void TF1::csNumColDropDownClose(QObject *)
 {
     csNumCol->SetFaceColor(csNumCol->SelectedColor());
-    RepaintOverlay();
+    UpdateMarkerLayer(*this);
 }

@@ -4,6 +4,7 @@
 #include "platform/AppErrors.h"
 #include "scan/NumberFormat.h"
 #include "view/MarkerTable.h"
+#include "view/RadargramView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,7 +92,7 @@ void AddMarker(TF1 &form, double distanceM, double depthM)
     grid.SetCell(kDistanceCol, row, NumberFormat::FormatFloat(NumberMask3, distanceM));
     grid.SetCell(kDepthCol, row, NumberFormat::FormatFloat(NumberMask3, depthM));
     RebuildMarkerTable(form);
-    form.RepaintOverlay();
+    UpdateMarkerLayer(form);
     MarkingModified = true;
 }
 
@@ -100,7 +101,7 @@ void DeleteMarkerRows(TF1 &form, int first, int count)
     if (first > 0)
         form.Grid1->RemoveRows(first, count);
     RebuildMarkerTable(form);
-    form.RepaintOverlay();
+    UpdateMarkerLayer(form);
     MarkingModified = true;
 }
 
@@ -118,7 +119,7 @@ void DeleteMarkersInRect(TF1 &form, double x1, double y1, double x2, double y2)
                     ++r;
             }
             RebuildMarkerTable(form);
-            form.RepaintOverlay();
+            UpdateMarkerLayer(form);
         } else {
             const int end = EndOfList(grid);
             for (int r = 1; r < end; ++r)

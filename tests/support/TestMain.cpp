@@ -8,6 +8,10 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QUARVEX_SOURCE_DIR"))
+        qputenv("QUARVEX_SOURCE_DIR", QUARVEX_TEST_SOURCE_DIR);
+    if (qEnvironmentVariableIsEmpty("QUARVEX_BIN_DIR"))
+        qputenv("QUARVEX_BIN_DIR", QUARVEX_TEST_BIN_DIR);
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
