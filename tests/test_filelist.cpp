@@ -57,6 +57,15 @@ TEST(FileList, ButtonShowsAndHidesThePanel)
     EXPECT_TRUE(f.form->Panel7->isHidden());
 }
 
+TEST(FileList, BatchButtonPopsUpTheBatchMenu)
+{
+    MainWindowFixture f;
+    f.form->AdvGlowButton6->click();
+    EXPECT_TRUE(f.form->PopupMenu3->isVisible());
+    EXPECT_EQ(f.form->PopupMenu3->Items().size(), 5u);
+    f.form->PopupMenu3->hide();
+}
+
 // A listed scan, open in the window.
 struct ListedScan : MainWindowFixture {
     TestDir dir;
