@@ -57,15 +57,9 @@ void TF1::N1Click(QObject *) {}
 void TF1::N2Click(QObject *) {}
 void TF1::N3Click(QObject *) {}
 void TF1::N4Click(QObject *) {}
-void TF1::CSV2Click(QObject *) {}
 void TF1::N8Click(QObject *) {}
 void TF1::pmDelMarkModeClick(QObject *) {}
-void TF1::JPG1Click(QObject *) {}
-void TF1::JPG2Click(QObject *) {}
-void TF1::JPG3Click(QObject *) {}
-void TF1::XLS1Click(QObject *) {}
 void TF1::N24Click(QObject *) {}
-void TF1::N12OriSizeClick(QObject *) {}
 void TF1::N12Click(QObject *) {}
 void TF1::N14Click(QObject *) {}
 void TF1::N23Click(QObject *) {}

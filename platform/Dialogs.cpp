@@ -1,10 +1,15 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QThread>
+#include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -102,3 +107,7 @@ bool QtDialogs::ChooseFont(QFont &font)
 }
 
 int QtDialogs::RunModal(QDialog &dialog) { return dialog.exec(); }
+
+void QtDialogs::OpenDocument(const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+
+void QtDialogs::Pause(int ms) { QThread::msleep(static_cast<unsigned long>(std::max(0, ms))); }

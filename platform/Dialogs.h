@@ -43,6 +43,13 @@ public:
     // Runs a dialog modally; QDialog::Accepted or QDialog::Rejected.
     virtual int RunModal(QDialog &dialog) = 0;
 
+    // Hands a document to the desktop to open with its usual program; the
+    // desktop's answer is not reported.
+    virtual void OpenDocument(const QString &path) = 0;
+    // Blocks the GUI thread for ms milliseconds (the pauses that let another
+    // program finish with a file).
+    virtual void Pause(int ms) = 0;
+
     // The application's title: the caption of plain messages and of the
     // exception box.
     static QString ApplicationTitle();
@@ -70,4 +77,6 @@ public:
     QString ChooseFolder(const QString &caption) override;
     bool ChooseFont(QFont &font) override;
     int RunModal(QDialog &dialog) override;
+    void OpenDocument(const QString &path) override;
+    void Pause(int ms) override;
 };

@@ -76,3 +76,7 @@ int ScriptedDialogs::RunModal(QDialog &dialog)
     const auto answer = Take(modal, unanswered);
     return answer ? (*answer)(dialog) : QDialog::Rejected;
 }
+
+void ScriptedDialogs::OpenDocument(const QString &path) { openedDocuments.push_back(path); }
+
+void ScriptedDialogs::Pause(int ms) { pauses.push_back(ms); }

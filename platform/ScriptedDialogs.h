@@ -31,6 +31,9 @@ public:
     std::deque<std::function<int(QDialog &)>> modal;
 
     std::vector<Shown> shown;
+    // Documents handed to the desktop, and pauses asked for (none is slept).
+    std::vector<QString> openedDocuments;
+    std::vector<int> pauses;
     int unanswered = 0;
 
     void ShowMessage(const QString &text) override;
@@ -42,6 +45,8 @@ public:
     QString ChooseFolder(const QString &caption) override;
     bool ChooseFont(QFont &font) override;
     int RunModal(QDialog &dialog) override;
+    void OpenDocument(const QString &path) override;
+    void Pause(int ms) override;
 
 private:
     Dialogs *before_;
