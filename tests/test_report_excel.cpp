@@ -134,6 +134,9 @@ TEST_F(ExcelReport, SingleReportAndBlocksFillTheSheetAndPlaceThePicture)
     const QSize pictureSize = QImage(picture).size();
     const QString workbook = dir.Path(QStringLiteral("book.xls"));
     ASSERT_TRUE(QFile::copy(xlstest::TemplatePath(), workbook));
+    // A collapsed header group still has its values written beside the
+    // template's labels.
+    w().GridH->ContractNode(4);
 
     ASSERT_EQ(SaveExcelReport(w(), workbook, picture), 1);
     auto book = xlstest::ReadWithXlrd(workbook);

@@ -225,6 +225,16 @@ TEST_F(JpgCommands, UnwritableTargetShowsTheErrorAndRestoresTheView)
     EXPECT_EQ(w().Image321->size(), before);
 }
 
+// Clicked as the menu does (the action triggered), the option toggles once.
+TEST_F(JpgCommands, OriginalSizeOptionTogglesOnEachClick)
+{
+    EXPECT_FALSE(w().N12OriSize->Checked());
+    for (const bool expected : {true, false, true}) {
+        w().N12OriSize->trigger();
+        EXPECT_EQ(w().N12OriSize->Checked(), expected);
+    }
+}
+
 TEST_F(JpgCommands, WithoutAScanNothingIsAsked)
 {
     for (auto command : {&TF1::JPG1Click, &TF1::JPG2Click, &TF1::JPG3Click}) {
