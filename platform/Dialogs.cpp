@@ -1,12 +1,14 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QProcess>
 #include <QThread>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -113,3 +115,5 @@ bool QtDialogs::StartDetached(const QString &program, const QStringList &argumen
 }
 
 void QtDialogs::Pause(int milliseconds) { QThread::msleep(static_cast<unsigned long>(std::max(0, milliseconds))); }
+
+void QtDialogs::OpenDocument(const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }

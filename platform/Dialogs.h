@@ -49,6 +49,10 @@ public:
     // A fixed pause of the calling thread, in milliseconds.
     virtual void Pause(int milliseconds) = 0;
 
+    // Hands a document to the desktop to open with its usual program; the
+    // desktop's answer is not reported.
+    virtual void OpenDocument(const QString &path) = 0;
+
     // The application's title: the caption of plain messages and of the
     // exception box.
     static QString ApplicationTitle();
@@ -78,4 +82,5 @@ public:
     int RunModal(QDialog &dialog) override;
     bool StartDetached(const QString &program, const QStringList &arguments) override;
     void Pause(int milliseconds) override;
+    void OpenDocument(const QString &path) override;
 };

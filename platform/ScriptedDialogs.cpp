@@ -86,3 +86,5 @@ bool ScriptedDialogs::StartDetached(const QString &program, const QStringList &a
 }
 
 void ScriptedDialogs::Pause(int milliseconds) { pauses.push_back(milliseconds); }
+
+void ScriptedDialogs::OpenDocument(const QString &path) { openedDocuments.push_back(path); }

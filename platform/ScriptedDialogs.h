@@ -32,6 +32,8 @@ public:
     std::deque<std::function<int(QDialog &)>> modal;
 
     std::vector<Shown> shown;
+    // Documents handed to the desktop (none is opened).
+    std::vector<QString> openedDocuments;
     int unanswered = 0;
 
     // Processes asked for, in order; each start succeeds unless startFails.
@@ -57,6 +59,7 @@ public:
     int RunModal(QDialog &dialog) override;
     bool StartDetached(const QString &program, const QStringList &arguments) override;
     void Pause(int milliseconds) override;
+    void OpenDocument(const QString &path) override;
 
 private:
     Dialogs *before_;
