@@ -18,10 +18,6 @@ void TF1::AdvGlowButton20Click(QObject *) {}
 void TF1::AdvGlowButton5Click(QObject *) {}
 void TF1::AdvGlowButton1Click(QObject *) {}
 void TF1::AdvGlowButton3Click(QObject *) {}
-void TF1::LabelFNDblClick(QObject *) {}
-void TF1::btnGuganClick(QObject *) {}
-void TF1::ComboBox2Select(QObject *) {}
-void TF1::btnLRConvClick(QObject *) {}
 void TF1::btnURATEClick(QObject *) {}
 void TF1::btnGainClick(QObject *) {}
 void TF1::AdvGlowButton2Click(QObject *) {}
@@ -35,17 +31,7 @@ void TF1::Grid1KeyDown(QObject *, int &, Qt::KeyboardModifiers) {}
 void TF1::cbMarkingClick(QObject *) {}
 void TF1::csMarkColDropDownClose(QObject *) {}
 void TF1::csNumColDropDownClose(QObject *) {}
-void TF1::AdvGroupBox1DblClick(QObject *) {}
-void TF1::AdvTrackBar1Change(QObject *) {}
 void TF1::Label1Click(QObject *) {}
-void TF1::PaintScopeMouseDown(QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
-void TF1::PaintScopeMouseMove(QObject *, Qt::KeyboardModifiers, int, int) {}
-void TF1::PaintScopeMouseUp(QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
-void TF1::PaintScopeMouseEnter(QObject *) {}
-void TF1::PaintScopeMouseLeave(QObject *) {}
-void TF1::ScrollBox1Resize(QObject *) {}
-void TF1::Edit1Change(QObject *) {}
-void TF1::Edit1KeyDown(QObject *, int &, Qt::KeyboardModifiers) {}
 void TF1::Image321MouseDown(QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
 void TF1::Image321MouseMove(QObject *, Qt::KeyboardModifiers, int, int) {}
 void TF1::Image321MouseUp(QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
@@ -64,12 +50,10 @@ void TF1::JPG1Click(QObject *) {}
 void TF1::JPG2Click(QObject *) {}
 void TF1::JPG3Click(QObject *) {}
 void TF1::XLS1Click(QObject *) {}
-void TF1::N24Click(QObject *) {}
 void TF1::N12OriSizeClick(QObject *) {}
 void TF1::N12Click(QObject *) {}
 void TF1::N14Click(QObject *) {}
 void TF1::N23Click(QObject *) {}
-void TF1::N16Click(QObject *) {}
 void TF1::MenuItem4Click(QObject *) {}
 void TF1::MenuItem5Click(QObject *) {}
 void TF1::MenuItem6Click(QObject *) {}

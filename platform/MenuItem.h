@@ -3,7 +3,8 @@
 #include <QAction>
 
 // A menu item with a tag and an optional check mark. A caption "-" makes a
-// separator.
+// separator. The check mark changes only through SetChecked, never by
+// itself when the item is picked.
 class MenuItem : public QAction {
     Q_OBJECT
 public:
@@ -12,4 +13,7 @@ public:
     QString Caption() const { return text(); }
     bool Checked() const { return isChecked(); }
     void SetChecked(bool on);
+
+private:
+    bool checked_ = false;
 };
