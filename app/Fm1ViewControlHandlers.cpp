@@ -4,9 +4,8 @@
 // file-name label.
 #include "app/Fm1.h"
 
-#include "app/MarkerFlipHook.h"
 #include "scan/NumberFormat.h"
-#include "view/MarkerTable.h"
+#include "view/MarkerOperations.h"
 #include "view/RadargramView.h"
 #include "view/ZoomFactors.h"
 
@@ -45,8 +44,8 @@ void TF1::btnLRConvClick(QObject *)
         return;
     MainScan->FlipLeftRight();
     btnLRConv->Tag = btnLRConv->Tag == 0 ? 1 : 0;
-    FlipMarkersWithScan(*this);
-    UpdateMarkerTable(*this);
+    TransformMarkers(*this, kTransformFlip, 0.0);
+    RebuildMarkerTable(*this);
     DrawDzt(*this, true);
     PaintTopRuler->Refresh();
     PaintLeftRuler->Refresh();

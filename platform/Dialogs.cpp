@@ -5,6 +5,10 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QProcess>
+#include <QThread>
+
+#include <algorithm>
 
 namespace {
 
@@ -102,3 +106,10 @@ bool QtDialogs::ChooseFont(QFont &font)
 }
 
 int QtDialogs::RunModal(QDialog &dialog) { return dialog.exec(); }
+
+bool QtDialogs::StartDetached(const QString &program, const QStringList &arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
+
+void QtDialogs::Pause(int milliseconds) { QThread::msleep(static_cast<unsigned long>(std::max(0, milliseconds))); }
