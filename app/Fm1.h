@@ -13,6 +13,7 @@
 #include "scan/ZoneGainTable.h"
 #include "view/ColorMap.h"
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -118,6 +119,12 @@ public:
     // True when an "A" command line named a missing file: the program ends
     // without showing the window.
     bool TerminateRequested = false;
+
+    // ---- zone-gain drag in the scope (scope pixels); the number of renders
+    // during a drag is kept in the tag of Image321
+    bool ScopeLeftHeld = false;  // left button pressed in the scope, not yet released
+    QPoint ZoneDragPos;          // where the dragged point is
+    QPoint ZoneDragRenderPos;    // drag position at the last render during the drag
 
     // ---- window life cycle
     void FormCreate(QObject *Sender);

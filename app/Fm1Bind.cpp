@@ -108,6 +108,8 @@ void TF1::BindMenus()
         {MenuItem5, &TF1::MenuItem5Click}, {MenuItem6, &TF1::MenuItem6Click},
         {MenuItem10, &TF1::MenuItem10Click},
     };
+    // Check marks: each handler sets its own (MenuItem undoes the toggle that
+    // a checkable action makes on its own when picked).
     for (const auto &[item, handler] : items)
         connect(item, &QAction::triggered, this, [this, item, handler] { (this->*handler)(item); });
 }

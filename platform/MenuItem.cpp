@@ -1,20 +1,24 @@
 #include "platform/MenuItem.h"
 
+#include <QSignalBlocker>
+
 MenuItem::MenuItem(const QString &caption, QObject *parent) : QAction(caption, parent)
 {
     setSeparator(caption == QLatin1String("-"));
-    // A click never changes the check mark by itself: Qt toggles a checkable
-    // action before it reports the trigger, so that toggle is undone here
-    // (this connection runs before any handler's) and the handlers set the
-    // mark as they decide.
+    // Picking an item runs its handler, which alone decides the check mark:
+    // the toggle that a checkable action makes on its own is undone before
+    // the handler runs (this connection is made first).
     connect(this, &QAction::triggered, this, [this] {
-        if (isCheckable())
-            setChecked(!isChecked());
+        if (isCheckable() && isChecked() != checked_) {
+            const QSignalBlocker quiet(this);
+            setChecked(checked_);
+        }
     });
 }
 
 void MenuItem::SetChecked(bool on)
 {
+    checked_ = on;
     setCheckable(true);
     setChecked(on);
 }

@@ -2,9 +2,9 @@
 
 #include <QAction>
 
-// A menu item with a tag and an optional check mark, which only SetChecked
-// changes (a click leaves it to the handler). A caption "-" makes a
-// separator.
+// A menu item with a tag and an optional check mark. A caption "-" makes a
+// separator. The check mark changes only through SetChecked, never by
+// itself when the item is picked.
 class MenuItem : public QAction {
     Q_OBJECT
 public:
@@ -13,4 +13,7 @@ public:
     QString Caption() const { return text(); }
     bool Checked() const { return isChecked(); }
     void SetChecked(bool on);
+
+private:
+    bool checked_ = false;
 };

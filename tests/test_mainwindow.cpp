@@ -147,6 +147,7 @@ TEST(MainWindowScroll, RulersAndScopeFollowTheImage)
     MainWindowFixture f;
     TF1 &w = *f.form;
     w.show();
+    w.N24->SetChecked(true);  // original-size view: a tall image keeps its height and scrolls
     w.ScrollBox1->setWidgetResizable(false);
     w.Image321->resize(3000, 3000);
     w.ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
