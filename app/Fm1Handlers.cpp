@@ -12,22 +12,14 @@ void TF1::GridHContractNode(QObject *, int) { FitHeaderGridHeight(*this); }
 bool TF1::ImageKeyWndProc(QKeyEvent *) { return false; }
 void TF1::FormActivate(QObject *) {}
 void TF1::HandleDroppedFiles(const QStringList &) {}
-void TF1::ApplicationEvents1Idle(QObject *, bool &) {}
 
 void TF1::AdvGlowButton20Click(QObject *) {}
 void TF1::AdvGlowButton5Click(QObject *) {}
-void TF1::AdvGlowButton1Click(QObject *) {}
 void TF1::AdvGlowButton3Click(QObject *) {}
 void TF1::LabelFNDblClick(QObject *) {}
 void TF1::btnGuganClick(QObject *) {}
 void TF1::ComboBox2Select(QObject *) {}
 void TF1::btnLRConvClick(QObject *) {}
-void TF1::btnURATEClick(QObject *) {}
-void TF1::btnGainClick(QObject *) {}
-void TF1::AdvGlowButton2Click(QObject *) {}
-void TF1::ComboBox1Select(QObject *) {}
-void TF1::ComboBox1CloseUp(QObject *) {}
-void TF1::AdvGlowButton14Click(QObject *) {}
 void TF1::AdvGlowButton4Click(QObject *) {}
 void TF1::AdvGlowButton6Click(QObject *) {}
 void TF1::GridFilesDblClickCell(QObject *, int, int) {}
@@ -37,7 +29,6 @@ void TF1::csMarkColDropDownClose(QObject *) {}
 void TF1::csNumColDropDownClose(QObject *) {}
 void TF1::AdvGroupBox1DblClick(QObject *) {}
 void TF1::AdvTrackBar1Change(QObject *) {}
-void TF1::Label1Click(QObject *) {}
 void TF1::PaintScopeMouseDown(QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
 void TF1::PaintScopeMouseMove(QObject *, Qt::KeyboardModifiers, int, int) {}
 void TF1::PaintScopeMouseUp(QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
@@ -66,9 +57,6 @@ void TF1::JPG3Click(QObject *) {}
 void TF1::XLS1Click(QObject *) {}
 void TF1::N24Click(QObject *) {}
 void TF1::N12OriSizeClick(QObject *) {}
-void TF1::N12Click(QObject *) {}
-void TF1::N14Click(QObject *) {}
-void TF1::N23Click(QObject *) {}
 void TF1::N16Click(QObject *) {}
 void TF1::MenuItem4Click(QObject *) {}
 void TF1::MenuItem5Click(QObject *) {}

@@ -1,10 +1,12 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QUrl>
 
 namespace {
 
@@ -100,5 +102,7 @@ bool QtDialogs::ChooseFont(QFont &font)
         font = chosen;
     return ok;
 }
+
+void QtDialogs::OpenDocument(const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
 int QtDialogs::RunModal(QDialog &dialog) { return dialog.exec(); }

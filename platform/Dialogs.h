@@ -40,6 +40,9 @@ public:
     virtual QString ChooseFolder(const QString &caption) = 0;
     // True when a font was chosen; font then holds it.
     virtual bool ChooseFont(QFont &font) = 0;
+    // Opens a document with the program the desktop associates with it; the
+    // outcome is not reported.
+    virtual void OpenDocument(const QString &path) = 0;
     // Runs a dialog modally; QDialog::Accepted or QDialog::Rejected.
     virtual int RunModal(QDialog &dialog) = 0;
 
@@ -69,5 +72,6 @@ public:
     QString SaveFile(const FileRequest &request) override;
     QString ChooseFolder(const QString &caption) override;
     bool ChooseFont(QFont &font) override;
+    void OpenDocument(const QString &path) override;
     int RunModal(QDialog &dialog) override;
 };

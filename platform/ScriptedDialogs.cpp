@@ -70,9 +70,17 @@ bool ScriptedDialogs::ChooseFont(QFont &font)
     return true;
 }
 
+void ScriptedDialogs::OpenDocument(const QString &path)
+{
+    shown.push_back({QStringLiteral("document"), QString(), path});
+}
+
 int ScriptedDialogs::RunModal(QDialog &dialog)
 {
     shown.push_back({QStringLiteral("modal"), dialog.windowTitle(), dialog.objectName()});
+    dialog.show();
     const auto answer = Take(modal, unanswered);
-    return answer ? (*answer)(dialog) : QDialog::Rejected;
+    const int result = answer ? (*answer)(dialog) : QDialog::Rejected;
+    dialog.hide();
+    return result;
 }

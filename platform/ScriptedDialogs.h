@@ -28,6 +28,8 @@ public:
     std::deque<QString> folders;
     std::deque<std::optional<QFont>> fonts;
     // Each runs against the dialog (to fill it in) and returns its result.
+    // The dialog is shown before (its show handlers run, as in a real modal
+    // loop) and hidden after.
     std::deque<std::function<int(QDialog &)>> modal;
 
     std::vector<Shown> shown;
@@ -41,6 +43,8 @@ public:
     QString SaveFile(const FileRequest &request) override;
     QString ChooseFolder(const QString &caption) override;
     bool ChooseFont(QFont &font) override;
+    // Recorded as kind "document" with the path as text; nothing is opened.
+    void OpenDocument(const QString &path) override;
     int RunModal(QDialog &dialog) override;
 
 private:
