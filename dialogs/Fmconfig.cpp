@@ -2,13 +2,11 @@
 
 #include "dialogs/DialogControls.h"
 #include "platform/Dialogs.h"
+#include "platform/WinColor.h"
 
 TFConfig *FConfig = nullptr;
 
 namespace {
-
-constexpr uint32_t kAqua = 0xFFFF00;  // 0x00BBGGRR
-constexpr uint32_t kLime = 0x00FF00;
 
 GroupPanel *Group(const QString &caption, QWidget *parent, int x, int y, int width, int height)
 {
@@ -67,11 +65,11 @@ void TFConfig::CreateMarkingGroup()
                                            QStringLiteral("x2.0"), QStringLiteral("x2.5"), QStringLiteral("x3.0")},
                                           1, GroupMark),
                          100, 24, 80, 22);
-    csMarkCol = PlaceAt(new ColorSelector(kAqua, GroupMark), 190, 24, 40, 22);
+    csMarkCol = PlaceAt(new ColorSelector(WinColor::kAqua, GroupMark), 190, 24, 40, 22);
     Label7 = PlaceAt(new TextLabel(QStringLiteral("숫자 설정"), GroupMark), 12, 64);
     btnFont = PlaceAt(new GlowButton(QStringLiteral("폰트"), GroupMark), 100, 60, 80, 22);
     btnFont->setAutoDefault(false);
-    csNumCol = PlaceAt(new ColorSelector(kLime, GroupMark), 190, 60, 40, 22);
+    csNumCol = PlaceAt(new ColorSelector(WinColor::kLime, GroupMark), 190, 60, 40, 22);
     Label1 = new TextLabel(QString(), GroupMark);
     Label1->hide();
 }
