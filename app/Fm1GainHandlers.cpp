@@ -77,6 +77,9 @@ void TF1::btnURATEClick(QObject *)
     if (oldEnd != 0)
         CallTransformMarkers(*this, kTransformDepthScale, newEnd / oldEnd);
     MainScan->depthEnd = newEnd;
+    // The scan converts at the constant its depth axis now shows; a depth
+    // calibration that follows starts from it.
+    MainScan->dielectric = *v;
     UpdateMarkerTable(*this);
     PaintLeftRuler->Refresh();
 }

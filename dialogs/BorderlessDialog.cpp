@@ -16,6 +16,10 @@ DialogPanel::DialogPanel(QWidget *parent, const QString &title) : Panel(parent)
     title_->setFont(Fonts::Design(QStringLiteral("Tahoma"), 13, true));
     title_->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     title_->setContentsMargins(8, 0, 0, 0);
+    title_->setAutoFillBackground(true);
+    QPalette bar = title_->palette();
+    bar.setColor(QPalette::Window, QColor(0xE8, 0xEC, 0xF2));
+    title_->setPalette(bar);
     // The bar takes no mouse of its own: presses reach the panel.
     title_->setAttribute(Qt::WA_TransparentForMouseEvents);
 }

@@ -18,12 +18,14 @@ TFAbout::TFAbout(QWidget *owner, const QString &programDir)
     AdvReflectionImage1 = PlaceAt(new QLabel(p), 1, kCaptionBarHeight, p->width() - 2, pictureHeight);
     AdvReflectionImage1->setPixmap(AboutPicture(AdvReflectionImage1->width(), AdvReflectionImage1->height()));
     const QFont verdana = Fonts::Design(QStringLiteral("Verdana"), 13, true);
-    Label1 = PlaceAt(new TextLabel(QStringLiteral("ver."), p), 24, 250);
-    lblBuild = PlaceAt(new TextLabel(QString(), p), 59, 250, 120, 18);
+    Label1 = new TextLabel(QStringLiteral("ver."), p);
+    lblBuild = new TextLabel(QString(), p);
     for (TextLabel *label : {Label1, lblBuild}) {
         label->setFont(verdana);
         label->setStyleSheet(QStringLiteral("color:white;background:transparent"));
     }
+    PlaceAt(Label1, 24, 250);
+    PlaceAt(lblBuild, 59, 250, 120, 18);
     AdvGlowButton4 = PlaceAt(ResultButton(QStringLiteral("X"), p, this, QDialog::Rejected), p->width() - 34, 1, 33, 28);
     AdvGlowButton2 = PlaceAt(ResultButton(QStringLiteral("닫 기"), p, this, QDialog::Rejected), 477, 376, 60, 24);
     AdvGlowButton26 = PlaceAt(new GlowButton(QStringLiteral("도움말"), p), 24, 376, 60, 24);

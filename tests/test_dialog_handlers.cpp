@@ -424,7 +424,6 @@ TEST_F(DialogHandlers, DielectricInputRescalesTheDepthAxis)
     w().btnURATE->SetHint(QStringLiteral("6"));
     const double depthEnd = MainScan->DepthFromTime(6, 0);
     MainScan->depthEnd = depthEnd;
-    const double dielectric = MainScan->dielectric;
     Answer<TFIn>(QDialog::Accepted, [](TFIn &d) {
         EXPECT_TRUE(d.pnlU->isVisibleTo(&d));
         EXPECT_FALSE(d.pnlG->isVisibleTo(&d));
@@ -435,10 +434,18 @@ TEST_F(DialogHandlers, DielectricInputRescalesTheDepthAxis)
     EXPECT_EQ(w().btnURATE->Hint(), QStringLiteral("9"));
     EXPECT_EQ(w().btnURATE->Caption(), QStringLiteral("9.0"));
     EXPECT_NEAR(MainScan->depthEnd / depthEnd, std::sqrt(6.0 / 9.0), 1e-12);
-    EXPECT_EQ(MainScan->dielectric, dielectric);  // the scan's own constant stays
+    EXPECT_EQ(MainScan->dielectric, 9.0);
     ASSERT_EQ(transformCalls.size(), 1u);
     EXPECT_EQ(transformCalls[0].mode, 1);
     EXPECT_NEAR(transformCalls[0].value, std::sqrt(6.0 / 9.0), 1e-12);
+
+    // A calibration that follows works from the typed constant: keeping the
+    // picked depth gives the typed constant back.
+    w().lblDepthUnit->Tag = 0;
+    LastMouseY = w().Image321->height() / 2.0;
+    Answer<TFDepth>(QDialog::Accepted, [](TFDepth &d) { d.edtTo->setText(d.edtFrom->Text()); });
+    w().N12Click(nullptr);
+    EXPECT_NEAR(MainScan->dielectric, 9.0, 1e-9);
 }
 
 TEST_F(DialogHandlers, DielectricInputRefusesNonNumbersAndNonPositiveValues)
