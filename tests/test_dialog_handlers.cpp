@@ -537,6 +537,26 @@ TEST_F(DialogHandlers, GainPickListPreviewsAndAChoiceSetsBoth)
     EXPECT_EQ(MainScan->gain, 1.3);
 }
 
+TEST_F(DialogHandlers, OpeningThePickListWarnsAboutZoneGainsAndTakesTheButtonsPlace)
+{
+    Open();
+    MainZoneGain->InitZones(3, 1.0, MainScan->depthEnd);
+    f.dialogs.yesNo.push_back(false);
+    w().AdvGlowButton2Click(nullptr);
+    EXPECT_GT(MainZoneGain->count, 0);
+    EXPECT_TRUE(w().ComboBox1->isHidden());
+
+    f.dialogs.yesNo.push_back(true);
+    w().AdvGlowButton2Click(nullptr);
+    EXPECT_EQ(MainZoneGain->count, 0);
+    EXPECT_TRUE(w().Edit1->isHidden());
+    EXPECT_FALSE(w().ComboBox1->isHidden());
+    EXPECT_TRUE(w().AdvGlowButton2->isHidden());
+    static_cast<QComboBox *>(w().ComboBox1)->hidePopup();  // closing the list gives the place back
+    EXPECT_TRUE(w().ComboBox1->isHidden());
+    EXPECT_FALSE(w().AdvGlowButton2->isHidden());
+}
+
 TEST_F(DialogHandlers, GainPickListWithoutScanChangesOnlyTheCaption)
 {
     w().ComboBox1->SetItemIndex(0);
