@@ -477,8 +477,14 @@ void TF1::CreateNonVisual()
 
 void TF1::showEvent(QShowEvent *event)
 {
+    const bool first = FirstShowPending;
     QWidget::showEvent(event);
     FormShow(this);
+    // Without a window manager (or with one that does not activate new
+    // windows) no activation may follow: the first show stands in for it.
+    // FormActivate opens the command-line files only once either way.
+    if (first)
+        QMetaObject::invokeMethod(this, [this] { FormActivate(this); }, Qt::QueuedConnection);
 }
 
 void TF1::changeEvent(QEvent *event)

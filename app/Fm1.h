@@ -177,7 +177,9 @@ public:
     void btnTooLeftClick(QObject *Sender);
     void btnTooRightClick(QObject *Sender);
     void Image321MouseDown(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
-    void Image321MouseMove(QObject *Sender, Qt::KeyboardModifiers Shift, int X, int Y);
+    // Buttons: the mouse buttons held during the move (a left drag moves the
+    // crosshair).
+    void Image321MouseMove(QObject *Sender, Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift, int X, int Y);
     void Image321MouseUp(QObject *Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
     void Image321MouseEnter(QObject *Sender);
     void Image321MouseLeave(QObject *Sender);
@@ -238,6 +240,7 @@ private:
     void ReadCommandLine();
 
     QStringList arguments_;
+    bool commandLineOpened_ = false;  // the command-line files were opened
     int scrollPosH_ = 0;
     int scrollPosV_ = 0;
 };

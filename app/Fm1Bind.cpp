@@ -75,8 +75,9 @@ void TF1::BindEvents()
     connect(Image321, &LayeredImage::MouseDown, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
         Image321MouseDown(Image321, b, s, x, y);
     });
-    connect(Image321, &LayeredImage::MouseMove, this,
-            [this](Qt::KeyboardModifiers s, int x, int y) { Image321MouseMove(Image321, s, x, y); });
+    connect(Image321, &LayeredImage::MouseMove, this, [this](Qt::MouseButtons b, Qt::KeyboardModifiers s, int x, int y) {
+        Image321MouseMove(Image321, b, s, x, y);
+    });
     connect(Image321, &LayeredImage::MouseUp, this, [this](Qt::MouseButton b, Qt::KeyboardModifiers s, int x, int y) {
         Image321MouseUp(Image321, b, s, x, y);
     });
@@ -107,9 +108,11 @@ void TF1::BindMenus()
         {MenuItem5, &TF1::MenuItem5Click}, {MenuItem6, &TF1::MenuItem6Click},
         {MenuItem10, &TF1::MenuItem10Click},
     };
+    // The two mode items keep their check marks themselves: undo the toggle
+    // a checkable action makes on its own before the handler runs.
+    for (MenuItem *item : {N8, pmDelMarkMode})
+        connect(item, &QAction::triggered, this, [item] { item->setChecked(!item->isChecked()); },
+                Qt::DirectConnection);
     for (const auto &[item, handler] : items)
         connect(item, &QAction::triggered, this, [this, item, handler] { (this->*handler)(item); });
-    // The file-list button opens the file-list menu as well as running its handler.
-    connect(AdvGlowButton6, &QPushButton::clicked, this,
-            [this] { PopupMenu3->popup(AdvGlowButton6->mapToGlobal(QPoint(0, AdvGlowButton6->height()))); });
 }

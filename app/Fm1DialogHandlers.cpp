@@ -4,7 +4,6 @@
 #include "app/Fm1.h"
 
 #include "app/ConfigFile.h"
-#include "app/MarkerTransformHook.h"
 #include "app/ScopedDialog.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/Fmabout.h"
@@ -14,6 +13,7 @@
 #include "dialogs/Fmdepth2.h"
 #include "dialogs/Fmdist.h"
 #include "scan/NumberFormat.h"
+#include "view/MarkerOperations.h"
 #include "view/MarkerTable.h"
 #include "view/RadargramView.h"
 
@@ -92,10 +92,10 @@ void TF1::N12Click(QObject *)
     const double oldEnd = MainScan->depthEnd;
     const double newEnd = MainScan->DepthFromTime(e, 0);
     if (oldEnd != 0)
-        CallTransformMarkers(*this, kTransformDepthScale, newEnd / oldEnd);
+        TransformMarkers(*this, kTransformDepthScale, newEnd / oldEnd);
     MainScan->depthEnd = newEnd;
     MainScan->dielectric = e;
-    UpdateMarkerTable(*this);
+    RebuildMarkerTable(*this);
     PaintLeftRuler->Refresh();
 }
 
@@ -144,7 +144,7 @@ void ApplyConfig(TF1 &form, const TFConfig &dialog)
     form.PaintLeftRuler->Tag = dialog.cbAutoV->Checked() ? 0 : 1;
 
     UpdateUnitCaptions(form);
-    UpdateMarkerTable(form);
+    RebuildMarkerTable(form);
     for (PaintBox32 *box : {form.PaintTopRuler, form.PaintLeftRuler, form.PaintScopeTop, form.PaintScope})
         box->Refresh();
     UpdateMarkerLayer(form);
@@ -198,8 +198,8 @@ void TF1::N14Click(QObject *)
         return;
     }
     MainScan->SetTraceWindow(first, end);
-    CallTransformMarkers(*this, kTransformShiftAndCrop, (from * s - a) / s);
-    UpdateMarkerTable(*this);
+    TransformMarkers(*this, kTransformShiftCrop, (from * s - a) / s);
+    RebuildMarkerTable(*this);
     DrawDzt(*this, true);
     if (oldSpan > 0) {
         const double width = std::trunc(Image321->width() * (to - from) / oldSpan);
@@ -235,7 +235,7 @@ void TF1::N23Click(QObject *)
         return;
     }
     MainScan->SetDepthWindow(dialog->DepthFrom, dialog->DepthTo);
-    UpdateMarkerTable(*this);
+    RebuildMarkerTable(*this);
     DrawDzt(*this, true);
     PaintLeftRuler->Refresh();
     PaintScope->Refresh();

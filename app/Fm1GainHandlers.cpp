@@ -3,11 +3,11 @@
 #include "app/Fm1.h"
 
 #include "app/GainPreview.h"
-#include "app/MarkerTransformHook.h"
 #include "app/ScopedDialog.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/Fmin.h"
 #include "scan/NumberFormat.h"
+#include "view/MarkerOperations.h"
 #include "view/MarkerTable.h"
 #include "view/RadargramView.h"
 
@@ -75,12 +75,12 @@ void TF1::btnURATEClick(QObject *)
     const double oldEnd = MainScan->depthEnd;
     const double newEnd = MainScan->DepthFromTime(*v, 0);
     if (oldEnd != 0)
-        CallTransformMarkers(*this, kTransformDepthScale, newEnd / oldEnd);
+        TransformMarkers(*this, kTransformDepthScale, newEnd / oldEnd);
     MainScan->depthEnd = newEnd;
     // The scan converts at the constant its depth axis now shows; a depth
     // calibration that follows starts from it.
     MainScan->dielectric = *v;
-    UpdateMarkerTable(*this);
+    RebuildMarkerTable(*this);
     PaintLeftRuler->Refresh();
 }
 

@@ -9,24 +9,11 @@
 void TF1::GridHExpandNode(QObject *, int) { FitHeaderGridHeight(*this); }
 void TF1::GridHContractNode(QObject *, int) { FitHeaderGridHeight(*this); }
 
-bool TF1::ImageKeyWndProc(QKeyEvent *) { return false; }
-void TF1::FormActivate(QObject *) {}
-void TF1::HandleDroppedFiles(const QStringList &) {}
-
-void TF1::AdvGlowButton20Click(QObject *) {}
-void TF1::AdvGlowButton5Click(QObject *) {}
-void TF1::AdvGlowButton3Click(QObject *) {}
 void TF1::LabelFNDblClick(QObject *) {}
 void TF1::btnGuganClick(QObject *) {}
 void TF1::ComboBox2Select(QObject *) {}
 void TF1::btnLRConvClick(QObject *) {}
-void TF1::AdvGlowButton4Click(QObject *) {}
-void TF1::AdvGlowButton6Click(QObject *) {}
 void TF1::GridFilesDblClickCell(QObject *, int, int) {}
-void TF1::Grid1KeyDown(QObject *, int &, Qt::KeyboardModifiers) {}
-void TF1::cbMarkingClick(QObject *) {}
-void TF1::csMarkColDropDownClose(QObject *) {}
-void TF1::csNumColDropDownClose(QObject *) {}
 void TF1::AdvGroupBox1DblClick(QObject *) {}
 void TF1::AdvTrackBar1Change(QObject *) {}
 void TF1::PaintScopeMouseDown(QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
@@ -37,20 +24,7 @@ void TF1::PaintScopeMouseLeave(QObject *) {}
 void TF1::ScrollBox1Resize(QObject *) {}
 void TF1::Edit1Change(QObject *) {}
 void TF1::Edit1KeyDown(QObject *, int &, Qt::KeyboardModifiers) {}
-void TF1::Image321MouseDown(QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
-void TF1::Image321MouseMove(QObject *, Qt::KeyboardModifiers, int, int) {}
-void TF1::Image321MouseUp(QObject *, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {}
-void TF1::Image321MouseEnter(QObject *) {}
-void TF1::Image321MouseLeave(QObject *) {}
-void TF1::N7Click(QObject *) {}
-void TF1::N9Click(QObject *) {}
-void TF1::N1Click(QObject *) {}
-void TF1::N2Click(QObject *) {}
-void TF1::N3Click(QObject *) {}
-void TF1::N4Click(QObject *) {}
 void TF1::CSV2Click(QObject *) {}
-void TF1::N8Click(QObject *) {}
-void TF1::pmDelMarkModeClick(QObject *) {}
 void TF1::JPG1Click(QObject *) {}
 void TF1::JPG2Click(QObject *) {}
 void TF1::JPG3Click(QObject *) {}

@@ -6,7 +6,11 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QProcess>
+#include <QThread>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -106,3 +110,10 @@ bool QtDialogs::ChooseFont(QFont &font)
 void QtDialogs::OpenDocument(const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
 int QtDialogs::RunModal(QDialog &dialog) { return dialog.exec(); }
+
+bool QtDialogs::StartDetached(const QString &program, const QStringList &arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
+
+void QtDialogs::Pause(int milliseconds) { QThread::msleep(static_cast<unsigned long>(std::max(0, milliseconds))); }

@@ -6,8 +6,9 @@
 
 class QDialog;
 
-// The one door for every modal interaction: message boxes, the application's
-// exception box, file, folder and font dialogs and modal dialogs' results.
+// The one door for every modal or blocking interaction: message boxes, the
+// application's exception box, file, folder and font dialogs, modal dialogs'
+// results, starting further processes and fixed pauses.
 // The program runs on QtDialogs (the real Qt dialogs); tests install a
 // ScriptedDialogs that answers from a script and records every text, so no
 // test ever blocks.
@@ -45,6 +46,11 @@ public:
     virtual void OpenDocument(const QString &path) = 0;
     // Runs a dialog modally; QDialog::Accepted or QDialog::Rejected.
     virtual int RunModal(QDialog &dialog) = 0;
+    // Starts a program as an independent process (no handle kept, not
+    // waited for); false when it could not be started.
+    virtual bool StartDetached(const QString &program, const QStringList &arguments) = 0;
+    // A fixed pause of the calling thread, in milliseconds.
+    virtual void Pause(int milliseconds) = 0;
 
     // The application's title: the caption of plain messages and of the
     // exception box.
@@ -74,4 +80,6 @@ public:
     bool ChooseFont(QFont &font) override;
     void OpenDocument(const QString &path) override;
     int RunModal(QDialog &dialog) override;
+    bool StartDetached(const QString &program, const QStringList &arguments) override;
+    void Pause(int milliseconds) override;
 };

@@ -70,7 +70,7 @@ void LayeredImage::mousePressEvent(QMouseEvent *e)
 void LayeredImage::mouseMoveEvent(QMouseEvent *e)
 {
     const QPoint at = e->position().toPoint();
-    emit MouseMove(e->modifiers(), at.x(), at.y());
+    emit MouseMove(e->buttons(), e->modifiers(), at.x(), at.y());
 }
 
 void LayeredImage::mouseReleaseEvent(QMouseEvent *e)

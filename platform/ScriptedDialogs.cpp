@@ -84,3 +84,13 @@ int ScriptedDialogs::RunModal(QDialog &dialog)
     dialog.hide();
     return result;
 }
+
+bool ScriptedDialogs::StartDetached(const QString &program, const QStringList &arguments)
+{
+    started.push_back({program, arguments});
+    if (startFails)
+        return false;
+    return realStarts ? QtDialogs().StartDetached(program, arguments) : true;
+}
+
+void ScriptedDialogs::Pause(int milliseconds) { pauses.push_back(milliseconds); }

@@ -10,7 +10,8 @@
 // Dialogs answered from a script, for tests. Every interaction is recorded
 // with its kind, caption and text; an interaction without a scripted answer
 // gets the negative one (No, Cancel, nothing chosen) and counts as
-// unanswered. Installed for the lifetime of the object.
+// unanswered. Process starts and pauses are recorded apart and never block.
+// Installed for the lifetime of the object.
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
@@ -35,6 +36,18 @@ public:
     std::vector<Shown> shown;
     int unanswered = 0;
 
+    // Processes asked for, in order; each start succeeds unless startFails.
+    // With realStarts the programs are really started (detached).
+    struct Started {
+        QString program;
+        QStringList arguments;
+    };
+    std::vector<Started> started;
+    bool startFails = false;
+    bool realStarts = false;
+    // Pauses asked for, in milliseconds; none is waited.
+    std::vector<int> pauses;
+
     void ShowMessage(const QString &text) override;
     void MessageOk(const QString &text, const QString &caption) override;
     bool AskYesNo(const QString &text, const QString &caption) override;
@@ -46,6 +59,8 @@ public:
     // Recorded as kind "document" with the path as text; nothing is opened.
     void OpenDocument(const QString &path) override;
     int RunModal(QDialog &dialog) override;
+    bool StartDetached(const QString &program, const QStringList &arguments) override;
+    void Pause(int milliseconds) override;
 
 private:
     Dialogs *before_;

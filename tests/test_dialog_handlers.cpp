@@ -4,7 +4,6 @@
 // and about box. Dialogs are answered from a script.
 #include "app/ConfigFile.h"
 #include "app/GainPreview.h"
-#include "app/MarkerTransformHook.h"
 #include "dialogs/Fmabout.h"
 #include "dialogs/Fmcolor.h"
 #include "dialogs/Fmconfig.h"
@@ -17,6 +16,7 @@
 #include "scan/NumberFormat.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TestFiles.h"
+#include "view/MarkerTable.h"
 #include "view/RadargramView.h"
 
 #include <QApplication>
@@ -28,28 +28,16 @@
 
 namespace {
 
-struct TransformCall {
-    int mode;
-    double value;
-};
-std::vector<TransformCall> transformCalls;
-
-void RecordTransform(TF1 &, int mode, double value) { transformCalls.push_back({mode, value}); }
-
 class DialogHandlers : public testing::Test {
 protected:
     DialogHandlers()
     {
-        transformCalls.clear();
-        TransformMarkersHook = &RecordTransform;
         w().ConfigPath = dir.Path(QStringLiteral("QVX.cfg"));
         w().ProgramDir = dir.Path(QString()).chopped(1);
         w().resize(1400, 900);
         w().show();
         QApplication::processEvents();
     }
-    ~DialogHandlers() override { TransformMarkersHook = nullptr; }
-
     void Open(int traces = 300, int samples = 256)
     {
         DztSynth::Params p;
@@ -61,6 +49,28 @@ protected:
         w().ScanLoaded = 1;
         w().Image321->SetHint(QStringLiteral("DrawDzt"));
         DrawDzt(w());
+    }
+
+    // Puts markers (distance, depth in metres) into the marker table.
+    void SetMarkers(const std::vector<Marker> &markers)
+    {
+        ClearMarkers(w());
+        if (w().Grid1->RowCount() < static_cast<int>(markers.size()) + 2)
+            w().Grid1->SetRowCount(static_cast<int>(markers.size()) + 2);
+        for (size_t i = 0; i < markers.size(); ++i) {
+            w().Grid1->SetCell(4, static_cast<int>(i) + 1, NumberFormat::FloatToStr(markers[i].distance));
+            w().Grid1->SetCell(5, static_cast<int>(i) + 1, NumberFormat::FloatToStr(markers[i].depth));
+        }
+    }
+
+    void ExpectMarkers(const std::vector<Marker> &expected)
+    {
+        const std::vector<Marker> markers = MarkerList(w());
+        ASSERT_EQ(markers.size(), expected.size());
+        for (size_t i = 0; i < markers.size(); ++i) {
+            EXPECT_NEAR(markers[i].distance, expected[i].distance, 1e-9) << "marker " << i;
+            EXPECT_NEAR(markers[i].depth, expected[i].depth, 1e-9) << "marker " << i;
+        }
     }
 
     // Scripts the next modal dialog: fill runs against it, then it returns result.
@@ -118,6 +128,7 @@ TEST_F(DialogHandlers, DepthCalibrationInCentimetresScalesDielectricDepthAndMark
     double d = 0, picked = 0;
     MainScan->PixelToWorld(LastMouseX, LastMouseY, w().Image321->width(), w().Image321->height(), d, picked);
     const double dielectric = MainScan->dielectric, depthEnd = MainScan->depthEnd;
+    SetMarkers({{1.0, 0.25}, {2.0, 0.5}});
     QString shownFrom;
     Answer<TFDepth>(QDialog::Accepted, [&](TFDepth &dialog) {
         shownFrom = dialog.edtFrom->Text();
@@ -138,9 +149,7 @@ TEST_F(DialogHandlers, DepthCalibrationInCentimetresScalesDielectricDepthAndMark
     EXPECT_NEAR(MainScan->depthEnd / depthEnd, b / a, 1e-9);
     EXPECT_EQ(w().btnURATE->Caption(), NumberFormat::FormatFloat(QStringLiteral("0.0"), MainScan->dielectric));
     EXPECT_EQ(w().btnURATE->Hint(), NumberFormat::FloatToStr(MainScan->dielectric));
-    ASSERT_EQ(transformCalls.size(), 1u);
-    EXPECT_EQ(transformCalls[0].mode, 1);
-    EXPECT_NEAR(transformCalls[0].value, b / a, 1e-9);
+    ExpectMarkers({{1.0, 0.25 * b / a}, {2.0, 0.5 * b / a}});
 }
 
 TEST_F(DialogHandlers, DepthCalibrationRefusesWhatItCannotCalibrateFrom)
@@ -159,6 +168,7 @@ TEST_F(DialogHandlers, DepthCalibrationRefusesWhatItCannotCalibrateFrom)
     };
     const double dielectric = MainScan->dielectric, depthEnd = MainScan->depthEnd;
     const QString hint = w().btnURATE->Hint();
+    SetMarkers({{1.0, 0.25}});
     for (const Case &c : cases) {
         f.dialogs.shown.clear();
         LastMouseY = c.pickedY;
@@ -173,7 +183,7 @@ TEST_F(DialogHandlers, DepthCalibrationRefusesWhatItCannotCalibrateFrom)
     EXPECT_EQ(MainScan->dielectric, dielectric);
     EXPECT_EQ(MainScan->depthEnd, depthEnd);
     EXPECT_EQ(w().btnURATE->Hint(), hint);
-    EXPECT_TRUE(transformCalls.empty());
+    ExpectMarkers({{1.0, 0.25}});
 }
 
 TEST_F(DialogHandlers, DepthCalibrationInNanosecondsConvertsBothWays)
@@ -293,6 +303,7 @@ TEST_F(DialogHandlers, HorizontalRangeShowsTheWholeScanAndClampsTheTypedRange)
     Open(300);
     const double s = MainScan->EffectiveScansPerMetre();
     const int width = w().Image321->width();
+    SetMarkers({{0.0, 0.1}, {300 / s, 0.2}});
     Answer<TFDist>(QDialog::Accepted, [&](TFDist &d) {
         EXPECT_EQ(d.LabelZD->Caption(), QStringLiteral("0"));
         EXPECT_EQ(d.LabelTD->Caption(), NumberFormat::FormatFloat(QStringLiteral("0.000"), 300 / s));
@@ -305,9 +316,7 @@ TEST_F(DialogHandlers, HorizontalRangeShowsTheWholeScanAndClampsTheTypedRange)
     EXPECT_EQ(FDist, nullptr);
     EXPECT_EQ(MainScan->traceWindowStart, 0);
     EXPECT_EQ(MainScan->traceWindowEnd, 300);
-    ASSERT_EQ(transformCalls.size(), 1u);
-    EXPECT_EQ(transformCalls[0].mode, 2);
-    EXPECT_DOUBLE_EQ(transformCalls[0].value, 0.0);
+    ExpectMarkers({{0.0, 0.1}, {300 / s, 0.2}});
     EXPECT_NEAR(w().Image321->width(), width, 1);
 }
 
@@ -318,6 +327,7 @@ TEST_F(DialogHandlers, HorizontalRangeInCentimetresSetsTheTraceWindowAndShiftsMa
     const double s = MainScan->EffectiveScansPerMetre();
     const double from = 100 / s, to = 250 / s;  // metres
     const int width = w().Image321->width();
+    SetMarkers({{50 / s, 0.1}, {120 / s, 0.2}, {200 / s, 0.3}, {260 / s, 0.4}});
     Answer<TFDist>(QDialog::Accepted, [&](TFDist &d) {
         EXPECT_EQ(d.lblDistUnit->Caption(), QStringLiteral("cm"));
         d.edtFrom->setText(NumberFormat::FormatFloat(QStringLiteral("0.0"), from * 100));
@@ -327,9 +337,8 @@ TEST_F(DialogHandlers, HorizontalRangeInCentimetresSetsTheTraceWindowAndShiftsMa
     EXPECT_EQ(MainScan->traceWindowStart, 100);
     EXPECT_EQ(MainScan->traceWindowEnd, 250);
     EXPECT_NEAR(MainScan->distEnd, 150 / s, 1e-9);
-    ASSERT_EQ(transformCalls.size(), 1u);
-    EXPECT_EQ(transformCalls[0].mode, 2);
-    EXPECT_NEAR(transformCalls[0].value, 100 / s, 1e-9);
+    // Counted from the new start; those before it or beyond its end are gone.
+    ExpectMarkers({{20 / s, 0.2}, {100 / s, 0.3}});
     EXPECT_NEAR(w().Image321->width(), std::trunc(width * 150.0 / 300.0), 1);
 
     // From a window already in force, the markers shift by the distance the
@@ -341,14 +350,14 @@ TEST_F(DialogHandlers, HorizontalRangeInCentimetresSetsTheTraceWindowAndShiftsMa
     w().N14Click(nullptr);
     EXPECT_EQ(MainScan->traceWindowStart, 150);
     EXPECT_EQ(MainScan->traceWindowEnd, 250);
-    ASSERT_EQ(transformCalls.size(), 2u);
-    EXPECT_NEAR(transformCalls[1].value, 50 / s, 1e-9);
+    ExpectMarkers({{50 / s, 0.3}});
 }
 
 TEST_F(DialogHandlers, HorizontalRangeRefusesNonNumbersAndEmptyWindows)
 {
     Open(300);
     const double s = MainScan->EffectiveScansPerMetre();
+    SetMarkers({{1.0, 0.25}});
     struct Case {
         QString from, to, message;
     } const cases[] = {
@@ -370,7 +379,7 @@ TEST_F(DialogHandlers, HorizontalRangeRefusesNonNumbersAndEmptyWindows)
     }
     EXPECT_EQ(MainScan->traceWindowStart, 0);
     EXPECT_EQ(MainScan->traceWindowEnd, 0);
-    EXPECT_TRUE(transformCalls.empty());
+    ExpectMarkers({{1.0, 0.25}});
 }
 
 // ---- vertical range
@@ -381,6 +390,7 @@ TEST_F(DialogHandlers, VerticalRangeInNanosecondsRoundTripsAndApplies)
     w().lblDepthUnit->Tag = 3;
     const double depthStart = MainScan->depthStart, depthEnd = MainScan->depthEnd;
     const double k = (MainScan->timeEnd - MainScan->timeStart) / (MainScan->fullDepthEnd - MainScan->fullDepthStart);
+    SetMarkers({{1.0, 0.25}});
     Answer<TFDepth2>(QDialog::Accepted, [](TFDepth2 &d) { EXPECT_EQ(d.lblDepthUnit->Caption(), QStringLiteral("ns")); });
     w().N23Click(nullptr);
     EXPECT_EQ(FDepth2, nullptr);
@@ -394,7 +404,7 @@ TEST_F(DialogHandlers, VerticalRangeInNanosecondsRoundTripsAndApplies)
     w().N23Click(nullptr);
     EXPECT_NEAR(MainScan->depthStart, half, 0.05 / k + 1e-12);
     EXPECT_GT(MainScan->sampleWindowStart, MainScan->timeZeroSample);
-    EXPECT_TRUE(transformCalls.empty());  // depths are absolute: markers stay
+    ExpectMarkers({{1.0, 0.25}});  // depths are absolute: markers stay
 }
 
 TEST_F(DialogHandlers, VerticalRangeRefusesNonNumbersAndReversedWindows)
@@ -424,6 +434,7 @@ TEST_F(DialogHandlers, DielectricInputRescalesTheDepthAxis)
     w().btnURATE->SetHint(QStringLiteral("6"));
     const double depthEnd = MainScan->DepthFromTime(6, 0);
     MainScan->depthEnd = depthEnd;
+    SetMarkers({{1.0, 0.3}});
     Answer<TFIn>(QDialog::Accepted, [](TFIn &d) {
         EXPECT_TRUE(d.pnlU->isVisibleTo(&d));
         EXPECT_FALSE(d.pnlG->isVisibleTo(&d));
@@ -435,9 +446,7 @@ TEST_F(DialogHandlers, DielectricInputRescalesTheDepthAxis)
     EXPECT_EQ(w().btnURATE->Caption(), QStringLiteral("9.0"));
     EXPECT_NEAR(MainScan->depthEnd / depthEnd, std::sqrt(6.0 / 9.0), 1e-12);
     EXPECT_EQ(MainScan->dielectric, 9.0);
-    ASSERT_EQ(transformCalls.size(), 1u);
-    EXPECT_EQ(transformCalls[0].mode, 1);
-    EXPECT_NEAR(transformCalls[0].value, std::sqrt(6.0 / 9.0), 1e-12);
+    ExpectMarkers({{1.0, 0.3 * std::sqrt(6.0 / 9.0)}});
 
     // A calibration that follows works from the typed constant: keeping the
     // picked depth gives the typed constant back.
@@ -453,6 +462,7 @@ TEST_F(DialogHandlers, DielectricInputRefusesNonNumbersAndNonPositiveValues)
     Open();
     w().btnURATE->SetHint(QStringLiteral("6"));
     const double depthEnd = MainScan->depthEnd;
+    SetMarkers({{1.0, 0.3}});
     for (const char *typed : {"abc", "", "0", "-4"}) {
         Answer<TFIn>(QDialog::Accepted, [typed](TFIn &d) { d.Edit1->setText(QString::fromLatin1(typed)); });
         w().btnURATEClick(nullptr);
@@ -462,7 +472,7 @@ TEST_F(DialogHandlers, DielectricInputRefusesNonNumbersAndNonPositiveValues)
                                     QStringLiteral("유전율은 0보다 커야 합니다.")}));
     EXPECT_EQ(w().btnURATE->Hint(), QStringLiteral("6"));
     EXPECT_EQ(MainScan->depthEnd, depthEnd);
-    EXPECT_TRUE(transformCalls.empty());
+    ExpectMarkers({{1.0, 0.3}});
 }
 
 TEST_F(DialogHandlers, GainInputWarnsAboutZoneGainsAndDropsThem)

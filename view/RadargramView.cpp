@@ -147,22 +147,33 @@ void DrawColorBar(TF1 &form)
         RenderColorBar(*MainColorMap, form.PaintScopeTop->Buffer.Image());
 }
 
-void DrawDepthRuler(TF1 &form)
+namespace {
+
+// What both rulers read from the window; unit and font differ per ruler.
+RulerInput RulerInputFor(const TF1 &form, const PaintBox32 &ruler, int unit, const QFont &font)
 {
-    PaintBox32 *ruler = form.PaintLeftRuler;
-    PlaceBox(ruler, DepthRulerGeometry(ruler->geometry(), form.Image321->geometry()));
-    FitBuffer(ruler);
     RulerInput in;
     in.scan = MainScan;
     in.scanLoaded = form.ScanLoaded == 1;
     in.imageWidth = form.Image321->width();
     in.imageHeight = form.Image321->height();
-    in.unit = form.lblDepthUnit->Tag;
-    in.tag = ruler->Tag;
-    in.hint = ruler->Hint();
-    in.font = form.lblDepthUnit->font();
+    in.unit = unit;
+    in.tag = ruler.Tag;
+    in.hint = ruler.Hint();
+    in.font = font;
     in.crosshairVisible = CrosshairVisible;
     in.lastMouseY = LastMouseY;
+    return in;
+}
+
+}  // namespace
+
+void DrawDepthRuler(TF1 &form)
+{
+    PaintBox32 *ruler = form.PaintLeftRuler;
+    PlaceBox(ruler, DepthRulerGeometry(ruler->geometry(), form.Image321->geometry()));
+    FitBuffer(ruler);
+    const RulerInput in = RulerInputFor(form, *ruler, form.lblDepthUnit->Tag, form.lblDepthUnit->font());
     ruler->Tag = RenderDepthRuler(in, ruler->Buffer.Image());
 }
 
@@ -174,16 +185,6 @@ void DrawDistRuler(TF1 &form)
     const QRect image = form.Image321->geometry();
     PlaceBox(ruler, QRect(image.x(), 0, image.width(), ruler->height()));
     FitBuffer(ruler);
-    RulerInput in;
-    in.scan = MainScan;
-    in.scanLoaded = form.ScanLoaded == 1;
-    in.imageWidth = form.Image321->width();
-    in.imageHeight = form.Image321->height();
-    in.unit = form.lblDistUnit->Tag;
-    in.tag = ruler->Tag;
-    in.hint = ruler->Hint();
-    in.font = ruler->Buffer.Font;
-    in.crosshairVisible = CrosshairVisible;
-    in.lastMouseY = LastMouseY;
+    const RulerInput in = RulerInputFor(form, *ruler, form.lblDistUnit->Tag, ruler->Buffer.Font);
     ruler->Tag = RenderDistRuler(in, ruler->Buffer.Image());
 }

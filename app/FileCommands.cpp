@@ -1,0 +1,126 @@
+#include "app/FileCommands.h"
+
+#include "app/Fm1.h"
+#include "app/ScanOpening.h"
+#include "scan/NumberFormat.h"
+#include "view/HeaderGrid.h"
+#include "view/MarkerOperations.h"
+#include "view/RadargramView.h"
+#include "view/MarkerTable.h"
+
+namespace {
+
+constexpr int kCascadeDown = 25;
+constexpr int kCascadeRight = 50;
+constexpr int kPauseAfterStartMs = 1000;
+
+void ApplyHeaderTexts(TF1 &form)
+{
+    for (int i = 0; i < DzmState::kHeaderTexts; ++i)
+        if (LoadedDzm.header[static_cast<size_t>(i)] > QStringLiteral(" "))
+            form.GridH->SetCell(2, i + 1, LoadedDzm.header[static_cast<size_t>(i)]);
+}
+
+void ApplyZoneGains(TF1 &form)
+{
+    form.ComboBox2->setEnabled(false);
+    form.btnGugan->SetDown(false);
+    if (LoadedDzm.zoneGain.count <= 0)
+        return;
+    *MainZoneGain = LoadedDzm.zoneGain;
+    form.ComboBox2->SetItemIndex(LoadedDzm.zoneGain.count - 2);
+    form.ComboBox2->setEnabled(true);
+    form.btnGugan->SetDown(true);
+}
+
+// Takes the scan a marking file carried in place of the one read from the DZT.
+void TakeCarriedScan()
+{
+    if (!LoadedDzm.scan)
+        return;
+    auto *fresh = new DztData;
+    fresh->CopyFrom(*LoadedDzm.scan);
+    delete MainScan;
+    MainScan = fresh;
+    LoadedDzm.scan.reset();
+}
+
+// What the marking file supplied, applied over the freshly read scan.
+void ApplyMarkingFile(TF1 &form)
+{
+    const DzmState &dzm = LoadedDzm;
+    ApplyHeaderTexts(form);
+    if (dzm.AppliesToReadScan() && dzm.shiftCount > 0)
+        MainScan->ShiftAmplitude(dzm.shiftedY);
+    form.btnGain->SetCaption(NumberFormat::FloatToStr(dzm.gain));
+    if (dzm.AppliesToReadScan() && form.ScanLoaded == 1)
+        MainScan->gain = dzm.gain;
+    ApplyZoneGains(form);
+    form.btnURATE->SetHint(NumberFormat::FloatToStr(dzm.dielectric));
+    form.btnURATE->SetCaption(NumberFormat::FormatFloat(NumberMask1, dzm.dielectric));
+    if (dzm.loadState < 10) {
+        MainScan->depthEnd = MainScan->DepthFromTime(dzm.dielectric, 0);
+        form.btnLRConv->Tag = dzm.flipped;
+        if (dzm.flipped == 1)
+            MainScan->FlipLeftRight();
+    }
+    form.lblDistUnit->Tag = dzm.distUnit;
+    form.lblDepthUnit->Tag = dzm.depthUnit;
+    form.PaintScopeTop->Tag = dzm.colorScheme;
+    if (dzm.CarriesScan())
+        TakeCarriedScan();
+}
+
+}  // namespace
+
+void ApplyLoadedFile(TF1 &form)
+{
+    FillHeaderGrid(form);
+    if (LoadedDzm.loadState != DzmState::kNothing)
+        ApplyMarkingFile(form);
+    UpdateUnitCaptions(form);
+    RebuildMarkerTable(form);
+    form.Grid1->Tag = 0;
+    LoadedDzm.loadState = DzmState::kNothing;
+    DrawDzt(form, true);
+    for (PaintBox32 *box : {form.PaintScopeTop, form.PaintTopRuler, form.PaintLeftRuler})
+        box->Refresh();
+    MarkingModified = false;
+    MainScan->ShiftAmplitude(0.0);
+    DrawDzt(form, true);
+    form.PaintScope->Refresh();
+}
+
+void OpenFiles(TF1 &form, const QStringList &files)
+{
+    if (files.isEmpty())
+        return;
+    if (files.size() == 1) {
+        const int result = form.ScanLoaded != 0 ? OpenWithChoice(form, files[0]) : OpenDztDzm(form, files[0]);
+        if (result > 0)
+            ApplyLoadedFile(form);
+        return;
+    }
+    Dialogs &dialogs = Dialogs::Current();
+    form.move(0, 0);
+    int top = form.y();
+    int left = form.x();
+    form.update();
+    if (form.ScanLoaded != 0) {
+        OpenInNewWindow(form, files[0], top + kCascadeDown, left + kCascadeRight);
+        dialogs.Pause(kPauseAfterStartMs);
+        top += 2 * kCascadeDown;
+        left += 2 * kCascadeRight;
+    } else {
+        if (OpenDztDzm(form, files[0]) > 0)
+            ApplyLoadedFile(form);
+        top += kCascadeDown;
+        left += kCascadeRight;
+    }
+    for (qsizetype i = 1; i < files.size(); ++i) {
+        OpenInNewWindow(form, files[i], top, left);
+        dialogs.Pause(kPauseAfterStartMs);
+        top += kCascadeDown;
+        left += kCascadeRight;
+    }
+}

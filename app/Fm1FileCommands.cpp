@@ -1,0 +1,143 @@
+// The file commands of the main window: open, save, the command-line files,
+// dropped files and the file list.
+#include "app/Fm1.h"
+
+#include "app/FileCommands.h"
+#include "app/MarkingFiles.h"
+#include "app/ScanOpening.h"
+#include "scan/DzmPath.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace {
+
+const QString kSavePrompt = QStringLiteral("마킹이 수정되었습니다.\n\n저장하시겠습니까?");
+
+// Test support: with QUARVEX_REPORT_OPEN naming a file, an instance started
+// with an "A" command line writes what it opened there (caption, window left
+// and top, scan loaded, marker count) and closes, so a test can check a real
+// hand-over without a display or a person to close the window.
+void ReportHandedOverOpen(TF1 &form)
+{
+    const QString reportPath = qEnvironmentVariable("QUARVEX_REPORT_OPEN");
+    if (reportPath.isEmpty())
+        return;
+    int markers = 0;
+    while (markers + 1 < form.Grid1->RowCount() && !form.Grid1->Cell(4, markers + 1).isEmpty())
+        ++markers;
+    QFile report(reportPath);
+    if (report.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const QString text = QStringLiteral("%1\n%2\n%3\n%4\n%5\n")
+                                 .arg(form.windowTitle())
+                                 .arg(form.x())
+                                 .arg(form.y())
+                                 .arg(form.ScanLoaded)
+                                 .arg(markers);
+        report.write(text.toUtf8());
+    }
+    QTimer::singleShot(0, &form, &QWidget::close);
+}
+
+// The row of the file list that holds path in column 2 (case counts), or -1.
+int ListedRow(const StringGrid &list, const QString &path)
+{
+    for (int r = 1; r < list.RowCount(); ++r) {
+        const QString cell = list.Cell(2, r);
+        if (!cell.isEmpty() && cell == path)
+            return r;
+    }
+    return -1;
+}
+
+}  // namespace
+
+void TF1::AdvGlowButton20Click(QObject *)
+{
+    if (MarkingModified && Dialogs::Current().AskYesNo(kSavePrompt, QStringLiteral("WARNING"))) {
+        AdvGlowButton5Click(AdvGlowButton5);
+        return;
+    }
+    OpenFiles(*this, Dialogs::Current().OpenFiles(OpenDialog1));
+}
+
+void TF1::AdvGlowButton5Click(QObject *)
+{
+    Dialogs &dialogs = Dialogs::Current();
+    const int row = ListedRow(*GridFiles, LabelFN->Hint());
+    QString target;
+    if (row > 0 && !Panel7->isHidden()) {
+        target = DzmPath::MarkingPathFor(GridFiles->Cell(2, row));
+        if (QFileInfo::exists(target) &&
+            !dialogs.AskYesNo(QStringLiteral("기존 파일이 있습니다!\n\n덮어 쓰겠습니까?"), QStringLiteral("WARNING")))
+            return;
+    } else {
+        SaveDialog1.filter = QStringLiteral("계측 DZM 파일|*.DZM");
+        SaveDialog1.defaultExt = QStringLiteral(".DZM");
+        SaveDialog1.confirmOverwrite = true;
+        SaveDialog1.initialPath = LabelFN->Hint().isEmpty() ? QString() : DzmPath::MarkingPathFor(LabelFN->Hint());
+        const QString chosen = dialogs.SaveFile(SaveDialog1);
+        if (chosen.isEmpty())
+            return;
+        target = DzmPath::MarkingPathFor(chosen);
+    }
+    if (SaveDzm(*this, target) != 1) {
+        dialogs.ShowMessage(QStringLiteral("마킹 자료 저장 실패!"));
+        return;
+    }
+    if (row > 0) {
+        GridFiles->SetCell(1, row, QFileInfo(target).fileName());
+        GridFiles->SetCell(2, row, target);
+    }
+    dialogs.ShowMessage(QStringLiteral("자료 저장 완료!"));
+    MarkingModified = false;
+}
+
+void TF1::FormActivate(QObject *)
+{
+    if (LabelFN->Tag > 0) {
+        move(StartLeft, StartTop);
+        update();
+        LabelFN->Tag = 0;
+        if (OpenDztDzm(*this, LabelFN->Hint()) > 0)
+            ApplyLoadedFile(*this);
+        ReportHandedOverOpen(*this);
+    }
+    if (commandLineOpened_)
+        return;
+    commandLineOpened_ = true;
+    if (arguments_.isEmpty() || arguments_[0] == QLatin1String("A"))
+        return;
+    OpenFiles(*this, arguments_);
+}
+
+void TF1::HandleDroppedFiles(const QStringList &files) { OpenFiles(*this, files); }
+
+void TF1::AdvGlowButton3Click(QObject *) { Panel7->setVisible(Panel7->isHidden()); }
+
+void TF1::AdvGlowButton4Click(QObject *)
+{
+    const QStringList files = Dialogs::Current().OpenFiles(OpenDialog1);
+    if (files.isEmpty())
+        return;
+    for (int r = 1; r < GridFiles->RowCount(); ++r)
+        for (int c = 0; c < GridFiles->ColCount(); ++c)
+            GridFiles->SetCell(c, r, QString());
+    int n = 1;
+    for (const QString &file : files) {
+        if (!QFileInfo::exists(file))
+            continue;
+        if (n >= GridFiles->RowCount())
+            GridFiles->SetRowCount(n + 1);
+        GridFiles->SetCell(0, n, QString::number(n));
+        GridFiles->SetCell(1, n, QFileInfo(file).fileName());
+        GridFiles->SetCell(2, n, file);
+        ++n;
+    }
+}
+
+void TF1::AdvGlowButton6Click(QObject *)
+{
+    PopupMenu3->popup(AdvGlowButton6->mapToGlobal(QPoint(0, 0)) - QPoint(0, 100));
+}

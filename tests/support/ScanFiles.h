@@ -1,0 +1,23 @@
+#pragma once
+
+#include "tests/support/TestFiles.h"
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+// Small scan and marking files for the window tests.
+namespace ScanFiles {
+
+// A small synthetic scan (120 traces of 128 samples, 50 scans per metre).
+DztSynth::Params SmallScan();
+QString WriteScan(const TestDir &dir, const QString &name);
+// A text marking file of version 1.5 with the given lines after the first.
+QString WriteTextMarking(const TestDir &dir, const QString &name, const std::string &lines);
+// A binary marking file (version 2.2) for the scan at scanPath, carrying
+// that scan, two markers (1.0/0.5 and 2.0/0.75 m), distance unit 1, depth
+// unit 3, gain 1.5, dielectric 7.5 and no zone gains.
+std::vector<uint8_t> BinaryMarking(const QString &scanPath);
+
+}  // namespace ScanFiles

@@ -1,0 +1,182 @@
+#include "view/MarkerOperations.h"
+
+#include "app/Fm1.h"
+#include "platform/AppErrors.h"
+#include "scan/NumberFormat.h"
+#include "view/MarkerTable.h"
+#include "view/RadargramView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kDistanceCol = 4;
+constexpr int kDepthCol = 5;
+const QString kDeletionMark = QStringLiteral("--");
+
+bool IsEmptyCell(const QString &text) { return text < QStringLiteral(" "); }
+
+bool IsMarkerRow(const StringGrid &grid, int row)
+{
+    return !IsEmptyCell(grid.Cell(kDistanceCol, row)) && !IsEmptyCell(grid.Cell(kDepthCol, row));
+}
+
+// One past the last row of the marker list.
+int EndOfList(const StringGrid &grid)
+{
+    int r = 1;
+    while (r < grid.RowCount() && IsMarkerRow(grid, r))
+        ++r;
+    return r;
+}
+
+std::optional<std::pair<double, double>> MarkerAt(const StringGrid &grid, int row)
+{
+    const auto d = MarkerValue(grid.Cell(kDistanceCol, row));
+    const auto z = MarkerValue(grid.Cell(kDepthCol, row));
+    if (!d || !z)
+        return std::nullopt;
+    return std::make_pair(*d, *z);
+}
+
+// Puts "--" into column 0 of every marker whose pixel lies in the rectangle;
+// returns how many.
+int MarkRowsInRect(TF1 &form, double x1, double y1, double x2, double y2)
+{
+    StringGrid &grid = *form.Grid1;
+    const double xmin = std::min(x1, x2), xmax = std::max(x1, x2);
+    const double ymin = std::min(y1, y2), ymax = std::max(y1, y2);
+    const double w = form.Image321->width(), h = form.Image321->height();
+    int marked = 0;
+    const int end = EndOfList(grid);
+    for (int r = 1; r < end; ++r) {
+        const auto marker = MarkerAt(grid, r);
+        if (!marker)
+            continue;
+        double px = 0, py = 0;
+        MainScan->WorldToPixel(marker->first, marker->second, w, h, px, py);
+        if (px < 0 || py < 0 || px > w || py > h)
+            continue;
+        if (xmin <= px && px < xmax && ymin <= py && py <= ymax) {
+            grid.SetCell(0, r, kDeletionMark);
+            ++marked;
+        }
+    }
+    return marked;
+}
+
+}  // namespace
+
+std::optional<double> MarkerValue(const QString &cell) { return NumberFormat::ParseFloat(cell); }
+
+void RebuildMarkerTable(TF1 &form)
+{
+    try {
+        UpdateMarkerTable(form);
+    } catch (const ConvertError &) {
+        // Only a damaged table holds such a cell; the rows up to it are shown.
+    }
+}
+
+void AddMarker(TF1 &form, double distanceM, double depthM)
+{
+    StringGrid &grid = *form.Grid1;
+    int row = EndOfList(grid);
+    if (grid.RowCount() < 2 || row >= grid.RowCount()) {
+        grid.SetRowCount(grid.RowCount() + 1);
+        row = grid.RowCount() - 1;
+    }
+    grid.SetCell(kDistanceCol, row, NumberFormat::FormatFloat(NumberMask3, distanceM));
+    grid.SetCell(kDepthCol, row, NumberFormat::FormatFloat(NumberMask3, depthM));
+    RebuildMarkerTable(form);
+    UpdateMarkerLayer(form);
+    MarkingModified = true;
+}
+
+void DeleteMarkerRows(TF1 &form, int first, int count)
+{
+    if (first > 0)
+        form.Grid1->RemoveRows(first, count);
+    RebuildMarkerTable(form);
+    UpdateMarkerLayer(form);
+    MarkingModified = true;
+}
+
+void DeleteMarkersInRect(TF1 &form, double x1, double y1, double x2, double y2)
+{
+    StringGrid &grid = *form.Grid1;
+    const int marked = grid.RowCount() >= 2 ? MarkRowsInRect(form, x1, y1, x2, y2) : 0;
+    if (marked > 0) {
+        const QString question = QString::number(marked) + QStringLiteral(" 개의 마커를 삭제할까요?");
+        if (Dialogs::Current().AskYesNo(question, QStringLiteral("확인"))) {
+            for (int r = 1; r < grid.RowCount() && IsMarkerRow(grid, r);) {
+                if (grid.Cell(0, r) == kDeletionMark)
+                    grid.RemoveRows(r, 1);
+                else
+                    ++r;
+            }
+            RebuildMarkerTable(form);
+            UpdateMarkerLayer(form);
+        } else {
+            const int end = EndOfList(grid);
+            for (int r = 1; r < end; ++r)
+                if (grid.Cell(0, r) == kDeletionMark)
+                    grid.SetCell(0, r, QString::number(r));
+        }
+    }
+    MarkingModified = true;
+}
+
+int FindMarker(const TF1 &form, double distanceM, double depthM, double distanceTolM, double depthTolM)
+{
+    const StringGrid &grid = *form.Grid1;
+    for (int r = 1; r < grid.RowCount(); ++r) {
+        if (!IsMarkerRow(grid, r))
+            continue;
+        const auto marker = MarkerAt(grid, r);
+        if (marker && std::abs(marker->first - distanceM) <= distanceTolM &&
+            std::abs(marker->second - depthM) <= depthTolM)
+            return r;
+    }
+    return -1;
+}
+
+void TransformMarkers(TF1 &form, int mode, double value)
+{
+    StringGrid &grid = *form.Grid1;
+    if (grid.Tag == 1)
+        return;
+    const int end = EndOfList(grid);
+    const double distEnd = MainScan->distEnd;
+    if (mode == kTransformFlip || mode == kTransformDepthScale) {
+        for (int r = 1; r < end; ++r) {
+            const auto marker = MarkerAt(grid, r);
+            if (!marker)
+                continue;  // a cell that is no number stays as it is
+            if (mode == kTransformFlip)
+                grid.SetCell(kDistanceCol, r, NumberFormat::FloatToStr(distEnd - marker->first));
+            else
+                grid.SetCell(kDepthCol, r, NumberFormat::FloatToStr(value * marker->second));
+        }
+        return;
+    }
+    if (mode != kTransformShiftCrop)
+        return;
+    std::vector<std::pair<double, double>> kept;
+    for (int r = 1; r < end; ++r) {
+        const auto marker = MarkerAt(grid, r);
+        if (!marker)
+            continue;  // no number: dropped with the cropped ones
+        const double s = marker->first - value;
+        if (s >= 0 && s <= distEnd)
+            kept.emplace_back(s, marker->second);
+    }
+    ClearMarkers(form);
+    for (size_t i = 0; i < kept.size() && static_cast<int>(i) + 1 < grid.RowCount(); ++i) {
+        grid.SetCell(kDistanceCol, static_cast<int>(i) + 1, NumberFormat::FloatToStr(kept[i].first));
+        grid.SetCell(kDepthCol, static_cast<int>(i) + 1, NumberFormat::FloatToStr(kept[i].second));
+    }
+}

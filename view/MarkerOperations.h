@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+
+class QString;
+class TF1;
+
+// Operations that change the set of markers in the marker table Grid1 (its
+// hidden metre columns 4 and 5). Adding and deleting set MarkingModified;
+// sorting and the transforms leave it. A hidden cell that is not a number
+// (only a damaged table can hold one) never raises: the searches pass such
+// a row over, the transforms keep or drop it as said below, and the table
+// display stays as far as it was rebuilt.
+
+// The marker in metres of a hidden cell text; nullopt when it is no number.
+std::optional<double> MarkerValue(const QString &cell);
+
+// UpdateMarkerTable, without letting a hidden cell that is no number escape.
+void RebuildMarkerTable(TF1 &form);
+
+// A new marker (metres, stored with the mask "0.000") at the end of the list,
+// in the first row with an empty hidden cell, or in a new last row.
+void AddMarker(TF1 &form, double distanceM, double depthM);
+
+// Removes count rows from row first (nothing when first is 0 or less); then
+// rebuilds the table, repaints the overlay and sets MarkingModified.
+void DeleteMarkerRows(TF1 &form, int first, int count);
+
+// Marks the markers whose pixel on the image lies inside the rectangle
+// (left edge and both horizontal edges included, right edge excluded) and
+// asks "<n> 개의 마커를 삭제할까요?" (caption "확인"); Yes removes them, No
+// gives the rows their numbers back. Sets MarkingModified in every case.
+void DeleteMarkersInRect(TF1 &form, double x1, double y1, double x2, double y2);
+
+// Row of the first marker within both tolerances (inclusive), or -1. Rows
+// with an empty or non-numeric hidden cell are passed over.
+int FindMarker(const TF1 &form, double distanceM, double depthM, double distanceTolM, double depthTolM);
+
+// Marker transforms, no rebuild of the table, nothing while Grid1's tag is 1:
+constexpr int kTransformFlip = 0;        // distance := distEnd - distance
+constexpr int kTransformDepthScale = 1;  // depth := value x depth
+constexpr int kTransformShiftCrop = 2;   // distance -= value; markers outside 0..distEnd dropped
+void TransformMarkers(TF1 &form, int mode, double value);
