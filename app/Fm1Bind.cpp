@@ -108,11 +108,6 @@ void TF1::BindMenus()
         {MenuItem5, &TF1::MenuItem5Click}, {MenuItem6, &TF1::MenuItem6Click},
         {MenuItem10, &TF1::MenuItem10Click},
     };
-    // The two mode items keep their check marks themselves: undo the toggle
-    // a checkable action makes on its own before the handler runs.
-    for (MenuItem *item : {N8, pmDelMarkMode})
-        connect(item, &QAction::triggered, this, [item] { item->setChecked(!item->isChecked()); },
-                Qt::DirectConnection);
     for (const auto &[item, handler] : items)
         connect(item, &QAction::triggered, this, [this, item, handler] { (this->*handler)(item); });
 }

@@ -24,13 +24,7 @@ void TF1::PaintScopeMouseLeave(QObject *) {}
 void TF1::ScrollBox1Resize(QObject *) {}
 void TF1::Edit1Change(QObject *) {}
 void TF1::Edit1KeyDown(QObject *, int &, Qt::KeyboardModifiers) {}
-void TF1::CSV2Click(QObject *) {}
-void TF1::JPG1Click(QObject *) {}
-void TF1::JPG2Click(QObject *) {}
-void TF1::JPG3Click(QObject *) {}
-void TF1::XLS1Click(QObject *) {}
 void TF1::N24Click(QObject *) {}
-void TF1::N12OriSizeClick(QObject *) {}
 void TF1::N16Click(QObject *) {}
 void TF1::MenuItem4Click(QObject *) {}
 void TF1::MenuItem5Click(QObject *) {}

@@ -107,8 +107,6 @@ bool QtDialogs::ChooseFont(QFont &font)
     return ok;
 }
 
-void QtDialogs::OpenDocument(const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
-
 int QtDialogs::RunModal(QDialog &dialog) { return dialog.exec(); }
 
 bool QtDialogs::StartDetached(const QString &program, const QStringList &arguments)
@@ -117,3 +115,5 @@ bool QtDialogs::StartDetached(const QString &program, const QStringList &argumen
 }
 
 void QtDialogs::Pause(int milliseconds) { QThread::msleep(static_cast<unsigned long>(std::max(0, milliseconds))); }
+
+void QtDialogs::OpenDocument(const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }

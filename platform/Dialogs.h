@@ -41,9 +41,6 @@ public:
     virtual QString ChooseFolder(const QString &caption) = 0;
     // True when a font was chosen; font then holds it.
     virtual bool ChooseFont(QFont &font) = 0;
-    // Opens a document with the program the desktop associates with it; the
-    // outcome is not reported.
-    virtual void OpenDocument(const QString &path) = 0;
     // Runs a dialog modally; QDialog::Accepted or QDialog::Rejected.
     virtual int RunModal(QDialog &dialog) = 0;
     // Starts a program as an independent process (no handle kept, not
@@ -51,6 +48,10 @@ public:
     virtual bool StartDetached(const QString &program, const QStringList &arguments) = 0;
     // A fixed pause of the calling thread, in milliseconds.
     virtual void Pause(int milliseconds) = 0;
+
+    // Hands a document to the desktop to open with its usual program; the
+    // desktop's answer is not reported.
+    virtual void OpenDocument(const QString &path) = 0;
 
     // The application's title: the caption of plain messages and of the
     // exception box.
@@ -78,8 +79,8 @@ public:
     QString SaveFile(const FileRequest &request) override;
     QString ChooseFolder(const QString &caption) override;
     bool ChooseFont(QFont &font) override;
-    void OpenDocument(const QString &path) override;
     int RunModal(QDialog &dialog) override;
     bool StartDetached(const QString &program, const QStringList &arguments) override;
     void Pause(int milliseconds) override;
+    void OpenDocument(const QString &path) override;
 };

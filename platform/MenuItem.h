@@ -2,7 +2,8 @@
 
 #include <QAction>
 
-// A menu item with a tag and an optional check mark. A caption "-" makes a
+// A menu item with a tag and an optional check mark, which only SetChecked
+// changes (a click leaves it to the handler). A caption "-" makes a
 // separator.
 class MenuItem : public QAction {
     Q_OBJECT

@@ -70,11 +70,6 @@ bool ScriptedDialogs::ChooseFont(QFont &font)
     return true;
 }
 
-void ScriptedDialogs::OpenDocument(const QString &path)
-{
-    shown.push_back({QStringLiteral("document"), QString(), path});
-}
-
 int ScriptedDialogs::RunModal(QDialog &dialog)
 {
     shown.push_back({QStringLiteral("modal"), dialog.windowTitle(), dialog.objectName()});
@@ -94,3 +89,5 @@ bool ScriptedDialogs::StartDetached(const QString &program, const QStringList &a
 }
 
 void ScriptedDialogs::Pause(int milliseconds) { pauses.push_back(milliseconds); }
+
+void ScriptedDialogs::OpenDocument(const QString &path) { openedDocuments.push_back(path); }

@@ -34,6 +34,8 @@ public:
     std::deque<std::function<int(QDialog &)>> modal;
 
     std::vector<Shown> shown;
+    // Documents handed to the desktop (none is opened).
+    std::vector<QString> openedDocuments;
     int unanswered = 0;
 
     // Processes asked for, in order; each start succeeds unless startFails.
@@ -56,11 +58,10 @@ public:
     QString SaveFile(const FileRequest &request) override;
     QString ChooseFolder(const QString &caption) override;
     bool ChooseFont(QFont &font) override;
-    // Recorded as kind "document" with the path as text; nothing is opened.
-    void OpenDocument(const QString &path) override;
     int RunModal(QDialog &dialog) override;
     bool StartDetached(const QString &program, const QStringList &arguments) override;
     void Pause(int milliseconds) override;
+    void OpenDocument(const QString &path) override;
 
 private:
     Dialogs *before_;

@@ -612,7 +612,7 @@ TEST_F(DialogHandlers, AboutBoxOpensTheHelpDocumentBesideTheProgram)
     Answer<TFAbout>(QDialog::Rejected, [](TFAbout &d) { d.AdvGlowButton26->click(); });
     w().AdvGlowButton14Click(nullptr);
     EXPECT_EQ(FAbout, nullptr);
-    EXPECT_EQ(Texts(QStringLiteral("document")),
+    EXPECT_EQ(f.dialogs.openedDocuments,
               std::vector<QString>{QDir::toNativeSeparators(w().ProgramDir + QStringLiteral("/Quarvex.pdf"))});
 }
 

@@ -228,9 +228,9 @@ TEST(AboutBox, ShowsTheVersionAndOpensTheHelpDocument)
     TFAbout about(nullptr, QStringLiteral("/opt/quarvex"));
     EXPECT_EQ(about.lblBuild->Caption(), QStringLiteral("1.6.0.4"));
     about.AdvGlowButton26->click();
-    ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].kind, QStringLiteral("document"));
-    EXPECT_EQ(dialogs.shown[0].text, QDir::toNativeSeparators(QStringLiteral("/opt/quarvex/Quarvex.pdf")));
+    EXPECT_EQ(dialogs.openedDocuments,
+              std::vector<QString>{QDir::toNativeSeparators(QStringLiteral("/opt/quarvex/Quarvex.pdf"))});
+    EXPECT_TRUE(dialogs.shown.empty());
 }
 
 }  // namespace

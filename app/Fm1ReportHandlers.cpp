@@ -1,0 +1,181 @@
+// Handlers of the main window for the single-scan exports: JPG pictures, the
+// CSV report and the Excel report.
+#include "app/Fm1.h"
+
+#include "app/QuarvexApplication.h"
+#include "report/CsvReport.h"
+#include "report/ExcelReport.h"
+#include "report/ExportPaths.h"
+#include "report/JpgPicture.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kReportPauseMs = 250;
+
+// Asks for the target through SaveDialog1, proposing the scan's path with
+// ext; empty when cancelled.
+QString AskExportPath(TF1 &form, const QString &filter, const QString &ext)
+{
+    form.SaveDialog1.filter = filter;
+    form.SaveDialog1.defaultExt = ext;
+    form.SaveDialog1.initialPath = ProposedExportPath(form.LabelFN->Hint(), ext);
+    return Dialogs::Current().SaveFile(form.SaveDialog1);
+}
+
+QString AskJpgPath(TF1 &form) { return AskExportPath(form, QStringLiteral("JPG 파일|*.JPG"), QStringLiteral(".JPG")); }
+
+void SavePictureCommand(TF1 &form, bool withMarkers)
+{
+    if (form.ScanLoaded != 1) {
+        Dialogs::Current().ShowMessage(QStringLiteral("자료가 없습니다."));
+        return;
+    }
+    const QString path = AskJpgPath(form);
+    if (path.isEmpty())
+        return;
+    try {
+        SaveImageJpg(form, path, withMarkers, form.N12OriSize->Checked());
+    } catch (...) {
+        ShowEscapedException();
+        return;
+    }
+    Dialogs::Current().ShowMessage(QStringLiteral("JPG 저장 완료!"));
+}
+
+// The busy panel and the hourglass while a workbook is made; both go away on
+// every way out.
+class BusyState {
+public:
+    explicit BusyState(TF1 &form) : form_(form)
+    {
+        Panel *panel = form.PnlMsg;
+        panel->move(static_cast<int>((form.width() - panel->width()) * 0.5), panel->y());
+        panel->show();
+        panel->raise();
+        form.repaint();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~BusyState() { End(); }
+    void End()
+    {
+        if (!active_)
+            return;
+        active_ = false;
+        form_.PnlMsg->hide();
+        QApplication::restoreOverrideCursor();
+    }
+    BusyState(const BusyState &) = delete;
+    BusyState &operator=(const BusyState &) = delete;
+
+private:
+    TF1 &form_;
+    bool active_ = true;
+};
+
+// Replaces target by a copy of the report template; false when the template
+// is missing or cannot be copied (an existing target is then left alone).
+bool CopyTemplate(const QString &templatePath, const QString &target)
+{
+    if (!QFileInfo(templatePath).isFile())
+        return false;
+    if (QFileInfo::exists(target) && !QFile::remove(target))
+        return false;
+    return QFile::copy(templatePath, target);
+}
+
+// Makes the temporary picture, the workbook from the template and the
+// report; true when the workbook holds the report.
+bool MakeExcelReport(TF1 &form, const QString &target, const QString &picture)
+{
+    SaveImageJpg(form, picture, true, form.N12OriSize->Checked());
+    Dialogs::Current().Pause(kReportPauseMs);
+    const QString templatePath = QDir(form.ProgramDir).filePath(QStringLiteral("f000.dll"));
+    if (!CopyTemplate(templatePath, target))
+        return false;
+    return SaveExcelReport(form, target, picture) == kExcelReportDone;
+}
+
+}  // namespace
+
+void TF1::JPG1Click(QObject *) { SavePictureCommand(*this, false); }
+void TF1::JPG2Click(QObject *) { SavePictureCommand(*this, true); }
+
+void TF1::JPG3Click(QObject *)
+{
+    if (ScanLoaded != 1) {
+        Dialogs::Current().ShowMessage(QStringLiteral("자료가 없습니다."));
+        return;
+    }
+    const QString path = AskJpgPath(*this);
+    if (path.isEmpty())
+        return;
+    const bool stamp = lblJpgName->Tag != 0;
+    if (stamp) {
+        lblJpgName->SetCaption(QFileInfo(SaveDialog1.initialPath).fileName());
+        lblJpgName->move(lblJpgName->x(), Image321->height() - 27 - lblJpgName->height());
+        lblJpgName->show();
+    }
+    try {
+        SaveScreenJpg(*this, path);
+    } catch (...) {
+        if (stamp)
+            lblJpgName->hide();
+        ShowEscapedException();
+        return;
+    }
+    if (stamp)
+        lblJpgName->hide();
+    Dialogs::Current().ShowMessage(QStringLiteral("JPG 저장 완료!"));
+}
+
+void TF1::N12OriSizeClick(QObject *) { N12OriSize->SetChecked(!N12OriSize->Checked()); }
+
+void TF1::CSV2Click(QObject *)
+{
+    if (!HasMarkerRows(*this)) {
+        Dialogs::Current().ShowMessage(QStringLiteral("마킹자료가 없습니다."));
+        return;
+    }
+    const QString path = AskExportPath(*this, QStringLiteral("CSV 파일|*.CSV"), QStringLiteral(".CSV"));
+    if (path.isEmpty())
+        return;
+    Dialogs::Current().ShowMessage(SaveCsvReport(*this, path) == 1 ? QStringLiteral("자료 저장 완료!")
+                                                                   : QStringLiteral("자료 저장 실패!"));
+}
+
+void TF1::XLS1Click(QObject *)
+{
+    if (ScanLoaded < 1) {
+        Dialogs::Current().MessageOk(QStringLiteral("자료가 없습니다"), QStringLiteral("주의"));
+        return;
+    }
+    const QString target = AskExportPath(*this, QStringLiteral("엑셀 파일|*.XLS"), QStringLiteral(".XLS"));
+    if (target.isEmpty())
+        return;
+    const QString picture = TemporaryPicturePath(ProgramDir, QDateTime::currentDateTime());
+    bool made = false;
+    {
+        BusyState busy(*this);
+        try {
+            made = MakeExcelReport(*this, target, picture);
+        } catch (...) {
+            QFile::remove(picture);
+            busy.End();
+            ShowEscapedException();
+            return;
+        }
+        Dialogs::Current().Pause(kReportPauseMs);
+        QFile::remove(picture);
+    }
+    if (!made) {
+        Dialogs::Current().MessageOk(QStringLiteral("엑셀파일 저장 실패"), QStringLiteral("주의"));
+        return;
+    }
+    Dialogs::Current().OpenDocument(target);
+}
