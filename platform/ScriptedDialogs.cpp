@@ -73,8 +73,11 @@ bool ScriptedDialogs::ChooseFont(QFont &font)
 int ScriptedDialogs::RunModal(QDialog &dialog)
 {
     shown.push_back({QStringLiteral("modal"), dialog.windowTitle(), dialog.objectName()});
+    dialog.show();
     const auto answer = Take(modal, unanswered);
-    return answer ? (*answer)(dialog) : QDialog::Rejected;
+    const int result = answer ? (*answer)(dialog) : QDialog::Rejected;
+    dialog.hide();
+    return result;
 }
 
 bool ScriptedDialogs::StartDetached(const QString &program, const QStringList &arguments)

@@ -29,6 +29,8 @@ public:
     std::deque<QString> folders;
     std::deque<std::optional<QFont>> fonts;
     // Each runs against the dialog (to fill it in) and returns its result.
+    // The dialog is shown before (its show handlers run, as in a real modal
+    // loop) and hidden after.
     std::deque<std::function<int(QDialog &)>> modal;
 
     std::vector<Shown> shown;

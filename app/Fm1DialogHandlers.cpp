@@ -1,0 +1,267 @@
+// Handlers of the main window that open the parameter dialogs: depth
+// calibration, settings, horizontal and vertical range, colour scheme and
+// about box.
+#include "app/Fm1.h"
+
+#include "app/ConfigFile.h"
+#include "app/ScopedDialog.h"
+#include "dialogs/DialogControls.h"
+#include "dialogs/Fmabout.h"
+#include "dialogs/Fmcolor.h"
+#include "dialogs/Fmconfig.h"
+#include "dialogs/Fmdepth.h"
+#include "dialogs/Fmdepth2.h"
+#include "dialogs/Fmdist.h"
+#include "scan/NumberFormat.h"
+#include "view/MarkerOperations.h"
+#include "view/MarkerTable.h"
+#include "view/RadargramView.h"
+
+#include <cmath>
+
+namespace {
+
+QString NoDataMessage() { return QStringLiteral("자료가 없습니다."); }
+QString DepthNotPositiveMessage() { return QStringLiteral("심도는 0보다 커야 합니다."); }
+
+// The shown depth of the depth unit code and the factor from metres to it;
+// nanoseconds convert on the scan.
+struct DepthUnitShown {
+    QString caption;
+    double perMetre;  // 0 for nanoseconds
+};
+
+DepthUnitShown DepthUnitOf(int code)
+{
+    switch (code) {
+    case 3:
+        return {QStringLiteral("ns"), 0};
+    case 2:
+        return {QStringLiteral("mm"), 1000};
+    case 1:
+        return {QStringLiteral("cm"), 100};
+    default:
+        return {QStringLiteral("M"), 1};
+    }
+}
+
+}  // namespace
+
+// ---- depth calibration
+
+void TF1::N12Click(QObject *)
+{
+    if (ScanLoaded != 1) {
+        Dialogs::Current().ShowMessage(NoDataMessage());
+        return;
+    }
+    ScopedDialog<TFDepth> dialog(FDepth, this);
+    double distance = 0, picked = 0;
+    MainScan->PixelToWorld(LastMouseX, LastMouseY, Image321->width(), Image321->height(), distance, picked);
+    const DepthUnitShown unit = DepthUnitOf(lblDepthUnit->Tag);
+    if (unit.perMetre == 0)
+        dialog->edtFrom->SetText(NumberFormat::FormatFloat(NumberMask1, MainScan->DepthToNs(picked)));
+    else
+        dialog->edtFrom->SetText(NumberFormat::FormatFloat(unit.perMetre == 1 ? NumberMask3 : NumberMask1,
+                                                           picked * unit.perMetre));
+    dialog->LabelFrom->SetCaption(unit.caption);
+    dialog->LabelTo->SetCaption(unit.caption);
+    if (Dialogs::Current().RunModal(*dialog) != QDialog::Accepted)
+        return;
+
+    std::optional<double> a = NumberFormat::ParseFloat(dialog->edtFrom->Text());
+    std::optional<double> b = NumberFormat::ParseFloat(dialog->edtTo->Text());
+    if (!a || !b) {
+        Dialogs::Current().ShowMessage(NotANumberMessage());
+        return;
+    }
+    const auto toMetres = [&](double shown) {
+        return unit.perMetre == 0 ? MainScan->NsToDepth(shown) : shown / unit.perMetre;
+    };
+    const double from = toMetres(*a), to = toMetres(*b);
+    // A depth of 0 has no travel time to calibrate from (time 0 would stand
+    // for the whole window), and a negative one has no meaning.
+    if (!(from > 0) || !(to > 0)) {
+        Dialogs::Current().ShowMessage(DepthNotPositiveMessage());
+        return;
+    }
+    const double t = MainScan->TimeFromDepth(from, 0);
+    const double e = MainScan->DielectricFromDepthTime(to, t);
+    btnURATE->SetCaption(NumberFormat::FormatFloat(NumberMask1, e));
+    btnURATE->SetHint(NumberFormat::FloatToStr(e));
+    const double oldEnd = MainScan->depthEnd;
+    const double newEnd = MainScan->DepthFromTime(e, 0);
+    if (oldEnd != 0)
+        TransformMarkers(*this, kTransformDepthScale, newEnd / oldEnd);
+    MainScan->depthEnd = newEnd;
+    MainScan->dielectric = e;
+    RebuildMarkerTable(*this);
+    PaintLeftRuler->Refresh();
+}
+
+// ---- settings
+
+namespace {
+
+void SelectAxis(DropDownList *unit, LineEdit *step, CheckBoxControl *automatic, int unitTag,
+                const PaintBox32 &ruler)
+{
+    unit->SetItemIndex(unitTag);
+    step->SetText(ruler.Hint());
+    automatic->SetChecked(ruler.Tag == 0);
+    TFConfig::SetStepEditEnabled(step, ruler.Tag != 0);
+}
+
+void FillConfig(TF1 &form, TFConfig &dialog)
+{
+    dialog.cbScopePos->SetItemIndex(form.PaintScope->Tag);
+    dialog.csMarkCol->SetSelectedColor(form.csMarkCol->SelectedColor());
+    dialog.cbMarkSize->SetItemIndex(form.LabelMakerSize->Tag);
+    dialog.csNumCol->SetSelectedColor(form.csNumCol->SelectedColor());
+    dialog.Label1->setFont(form.LabelMarkNum->font());
+    SelectAxis(dialog.cbHUnit, dialog.EditHGap, dialog.cbAutoH, form.lblDistUnit->Tag, *form.PaintTopRuler);
+    SelectAxis(dialog.cbVUnit, dialog.EditVGap, dialog.cbAutoV, form.lblDepthUnit->Tag, *form.PaintLeftRuler);
+    dialog.chkJpgOn->SetChecked(form.lblJpgName->Tag != 0);
+}
+
+void ApplyConfig(TF1 &form, const TFConfig &dialog)
+{
+    form.PaintScope->Tag = std::max(dialog.cbScopePos->ItemIndex(), 0);
+    form.PanelData->Docks()->SetDock(form.PanelScope,
+                                     form.PaintScope->Tag != 0 ? DockLayout::Dock::Right : DockLayout::Dock::Left);
+    form.csMarkCol->SetSelectedColor(dialog.csMarkCol->SelectedColor());
+    form.LabelMakerSize->Tag = dialog.cbMarkSize->ItemIndex();
+    form.csMarkCol->SetFaceColor(form.csMarkCol->SelectedColor());
+    form.csNumCol->SetSelectedColor(dialog.csNumCol->SelectedColor());
+    form.LabelMarkNum->setFont(dialog.Label1->font());
+    form.csNumCol->SetFaceColor(form.csNumCol->SelectedColor());
+
+    form.lblDistUnit->Tag = dialog.cbHUnit->ItemIndex();
+    form.PaintTopRuler->SetHint(dialog.EditHGap->Text());
+    form.PaintTopRuler->Tag = dialog.cbAutoH->Checked() ? 0 : 1;
+    form.lblDepthUnit->Tag = dialog.cbVUnit->ItemIndex();
+    form.PaintLeftRuler->SetHint(dialog.EditVGap->Text());
+    form.PaintLeftRuler->Tag = dialog.cbAutoV->Checked() ? 0 : 1;
+
+    UpdateUnitCaptions(form);
+    RebuildMarkerTable(form);
+    for (PaintBox32 *box : {form.PaintTopRuler, form.PaintLeftRuler, form.PaintScopeTop, form.PaintScope})
+        box->Refresh();
+    UpdateMarkerLayer(form);
+    form.lblJpgName->Tag = dialog.chkJpgOn->Checked() ? 1 : 0;
+    SetConfig(form);
+}
+
+}  // namespace
+
+void TF1::AdvGlowButton1Click(QObject *)
+{
+    ScopedDialog<TFConfig> dialog(FConfig, this);
+    FillConfig(*this, *dialog);
+    if (Dialogs::Current().RunModal(*dialog) == QDialog::Accepted)
+        ApplyConfig(*this, *dialog);
+}
+
+// ---- horizontal and vertical range
+
+void TF1::N14Click(QObject *)
+{
+    if (ScanLoaded != 1) {
+        Dialogs::Current().ShowMessage(NoDataMessage());
+        return;
+    }
+    const double s = MainScan->EffectiveScansPerMetre();
+    const int a = MainScan->traceWindowStart;
+    const int e = MainScan->traceWindowEnd == 0 ? MainScan->traceCount : MainScan->traceWindowEnd;
+    ScopedDialog<TFDist> dialog(FDist, this);
+    dialog->lblDistUnit->Tag = lblDistUnit->Tag;
+    dialog->DistFrom = a / s;
+    dialog->DistTo = e / s;
+    dialog->FullLength = MainScan->traceCount / s;
+    const double oldSpan = dialog->DistTo - dialog->DistFrom;
+    if (Dialogs::Current().RunModal(*dialog) != QDialog::Accepted)
+        return;
+
+    const auto typed = dialog->TypedRange();
+    if (!typed) {
+        Dialogs::Current().ShowMessage(NotANumberMessage());
+        return;
+    }
+    const double from = std::max(typed->first, 0.0);
+    const double to = std::min(typed->second, MainScan->fullDistEnd);
+    const int first = static_cast<int>(std::trunc(from * s));
+    const int end = static_cast<int>(std::trunc(to * s));
+    // A window needs three traces at least; a shorter one would show the
+    // scan from its start to the last trace instead.
+    if (!(from < to) || end - first <= 2) {
+        Dialogs::Current().ShowMessage(StartNotBelowEndMessage());
+        return;
+    }
+    MainScan->SetTraceWindow(first, end);
+    TransformMarkers(*this, kTransformShiftCrop, (from * s - a) / s);
+    RebuildMarkerTable(*this);
+    DrawDzt(*this, true);
+    if (oldSpan > 0) {
+        const double width = std::trunc(Image321->width() * (to - from) / oldSpan);
+        if (width >= 1 && width <= QWIDGETSIZE_MAX)
+            Image321->resize(static_cast<int>(width), Image321->height());
+    }
+    PaintTopRuler->Refresh();
+    PaintLeftRuler->Refresh();
+}
+
+void TF1::N23Click(QObject *)
+{
+    if (ScanLoaded != 1) {
+        Dialogs::Current().ShowMessage(NoDataMessage());
+        return;
+    }
+    ScopedDialog<TFDepth2> dialog(FDepth2, this);
+    dialog->lblDepthUnit->Tag = lblDepthUnit->Tag;
+    dialog->TimeEnd = MainScan->timeEnd;
+    dialog->TimeStart = MainScan->timeStart;
+    dialog->FullDepthEnd = MainScan->fullDepthEnd;
+    dialog->FullDepthStart = MainScan->fullDepthStart;
+    dialog->DepthFrom = MainScan->depthStart;
+    dialog->DepthTo = MainScan->depthEnd;
+    if (Dialogs::Current().RunModal(*dialog) != QDialog::Accepted)
+        return;
+    if (!dialog->AdvGlowButton2Click(dialog->AdvGlowButton2)) {
+        Dialogs::Current().ShowMessage(NotANumberMessage());
+        return;
+    }
+    if (!(dialog->DepthFrom < dialog->DepthTo)) {
+        Dialogs::Current().ShowMessage(StartNotBelowEndMessage());
+        return;
+    }
+    MainScan->SetDepthWindow(dialog->DepthFrom, dialog->DepthTo);
+    RebuildMarkerTable(*this);
+    DrawDzt(*this, true);
+    PaintLeftRuler->Refresh();
+    PaintScope->Refresh();
+}
+
+// ---- colour scheme and about box
+
+void TF1::Label1Click(QObject *)
+{
+    ScopedDialog<TFSelCol> dialog(FSelCol, this);
+    dialog->AdvSmoothImageListBox1->Tag = Label1->Tag;
+    dialog->move(x() + 328, y() + 96);
+    if (Dialogs::Current().RunModal(*dialog) != QDialog::Accepted)
+        return;
+    const int position = dialog->AdvSmoothImageListBox1->Tag;
+    if (position < 0 || position >= dialog->AdvSmoothImageListBox1->count())
+        return;
+    Label1->Tag = position;
+    PaintScopeTop->Tag = dialog->AdvSmoothImageListBox1->ItemTag(position);
+    MainColorMap->SetScheme(PaintScopeTop->Tag);
+    PaintScopeTop->Refresh();
+    DrawDzt(*this, true);
+}
+
+void TF1::AdvGlowButton14Click(QObject *)
+{
+    ScopedDialog<TFAbout> dialog(FAbout, this, ProgramDir);
+    Dialogs::Current().RunModal(*dialog);
+}

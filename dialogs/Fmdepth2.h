@@ -1,0 +1,51 @@
+#pragma once
+
+#include "dialogs/BorderlessDialog.h"
+#include "dialogs/RangeUnit.h"
+#include "platform/Controls.h"
+
+#include <optional>
+#include <utility>
+
+// "수직축 조정": start and end of the shown depth, in the depth unit whose code
+// is the tag of lblDepthUnit.
+class TFDepth2 : public BorderlessDialog {
+    Q_OBJECT
+public:
+    explicit TFDepth2(QWidget *owner);
+
+    // Metres; filled by the opener, and holding the confirmed values after OK.
+    double DepthFrom = 0;
+    double DepthTo = 0;
+    // Nanoseconds: the two-way times of the shown window.
+    double TimeEnd = 0;
+    double TimeStart = 0;
+    // Metres: the whole depth range of the scan.
+    double FullDepthEnd = 0;
+    double FullDepthStart = 0;
+
+    TextLabel *Label2, *lblDepthUnit;
+    TextLabel *Label6, *Label1, *Label7;
+    LineEdit *edtFrom, *edtTo;
+    TextLabel *LabelZD, *LabelDepth, *LabelTD;
+    GlowButton *AdvGlowButton1, *AdvGlowButton2;
+
+    RangeUnit Unit() const;
+    // The typed start and end in metres; nullopt when either is not a number.
+    std::optional<std::pair<double, double>> TypedRange() const;
+
+    void FormShow(QObject *Sender);
+    void edtFromChange(QObject *Sender);
+    void UpdateSpan();
+    // Takes the typed values into DepthFrom and DepthTo; false (and nothing
+    // taken) when either is not a number.
+    bool AdvGlowButton2Click(QObject *Sender);
+
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+};
+
+// The vertical range dialog while it is open; null otherwise.
+extern TFDepth2 *FDepth2;
