@@ -22,7 +22,6 @@ void TF1::AdvGlowButton2Click(QObject *) {}
 void TF1::ComboBox1Select(QObject *) {}
 void TF1::ComboBox1CloseUp(QObject *) {}
 void TF1::AdvGlowButton14Click(QObject *) {}
-void TF1::GridFilesDblClickCell(QObject *, int, int) {}
 void TF1::AdvGroupBox1DblClick(QObject *) {}
 void TF1::AdvTrackBar1Change(QObject *) {}
 void TF1::Label1Click(QObject *) {}
@@ -39,7 +38,3 @@ void TF1::N12Click(QObject *) {}
 void TF1::N14Click(QObject *) {}
 void TF1::N23Click(QObject *) {}
 void TF1::N16Click(QObject *) {}
-void TF1::MenuItem4Click(QObject *) {}
-void TF1::MenuItem5Click(QObject *) {}
-void TF1::MenuItem6Click(QObject *) {}
-void TF1::MenuItem10Click(QObject *) {}
