@@ -362,6 +362,26 @@ TEST_F(BatchFolderFallback, WorkbookBatchUsesAndRemovesTheChosenEmptyFolderButKe
     EXPECT_EQ(Bytes(own), QByteArray("mine"));
 }
 
+TEST_F(BatchFolderFallback, APictureThatCannotBeWrittenEndsTheBatchInTheExceptionBox)
+{
+    // The folder chosen is one where no file can be made, not even by root.
+    const QString workbook = dir.Path(QStringLiteral("batch.xls"));
+    for (auto handler : {&TF1::MenuItem4Click, &TF1::MenuItem6Click, &TF1::MenuItem10Click}) {
+        List({deepScan, b});
+        f.dialogs.saveFiles.push_back(workbook);
+        f.dialogs.folders.push_back(QStringLiteral("/proc"));
+        (w().*handler)(nullptr);
+        ASSERT_FALSE(f.dialogs.shown.empty());
+        EXPECT_EQ(f.dialogs.shown.back().kind, QStringLiteral("exception"));
+        EXPECT_EQ(Statuses(2), (QStringList{QStringLiteral("1"), QStringLiteral("2")})) << "no status";
+        EXPECT_FALSE(Texts().contains(kDone));
+        EXPECT_FALSE(w().lblJpgName->isVisible());
+        EXPECT_FALSE(w().PnlMsg->isVisible());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    EXPECT_TRUE(f.dialogs.openedDocuments.empty()) << "the workbook is not opened";
+}
+
 TEST_F(BatchExports, DoubleClickOpensTheRowsFile)
 {
     List({a, b});
