@@ -179,7 +179,8 @@ TEST_F(BatchExports, AListWithoutAFirstFileShowsTheNoticeAndMakesNothing)
     QFile::remove(a);  // row 1's file has gone
     w().MenuItem4Click(nullptr);
     EXPECT_EQ(Texts(), QStringList{QStringLiteral("주의|파일이 없습니다.")});
-    EXPECT_EQ(QDir(dir.Path(QString())).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("prog")});
+    EXPECT_EQ(QDir(dir.Path(QString())).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("prog")});
 }
 
 TEST_F(BatchExports, PictureBatchStopsAtAGoneFileAndAtAPictureThatStandsThere)
@@ -267,6 +268,24 @@ TEST_F(BatchExports, WorkbookGathersOneBlockPerOpenedFile)
     EXPECT_EQ(text(100, 0), QStringLiteral("<none>"));
 }
 
+TEST_F(BatchExports, ALongMarkerTablePushesTheNextBlockDown)
+{
+    OpenHere(b);
+    for (int row = 3; row <= 40; ++row)
+        AddMarker(row, 0.05 * row, 0.2);
+    const QString workbook = dir.Path(QStringLiteral("batch.xls"));
+    List({b, a});
+    f.dialogs.saveFiles.push_back(workbook);
+    w().MenuItem10Click(nullptr);
+    EXPECT_EQ(Statuses(2), (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
+    const auto book = xlstest::ReadWithXlrd(workbook);
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->Cell(0, 13 + 40, 0)->value, QStringLiteral("40"));
+    EXPECT_EQ(book->Cell(0, 56, 0)->value, QStringLiteral("최소")) << "b's table runs past row 50";
+    EXPECT_EQ(book->Cell(0, 101, 1)->value, QStringLiteral("a.dzt")) << "a's block starts at row 100";
+    EXPECT_EQ(book->Cell(0, 114, 0)->value, QStringLiteral("평균"));
+}
+
 TEST_F(BatchExports, WorkbookRefusalsAndAFailedBlock)
 {
     List({a, b});
@@ -313,8 +332,12 @@ protected:
     {
         QString folder = dir.Path(QStringLiteral("deep"));
         const int target = 4085;  // + "/a.dzt" fits PATH_MAX, + "/JPG_" and 12 digits does not
-        while (folder.size() < target)
-            folder += QLatin1Char('/') + QString(std::min(200, static_cast<int>(target - folder.size() - 1)), QLatin1Char('d'));
+        // Components of up to 200 characters; the last one at least 1.
+        while (target - folder.size() > 201) {
+            const int length = target - folder.size() == 202 ? 199 : 200;
+            folder += QLatin1Char('/') + QString(length, QLatin1Char('d'));
+        }
+        folder += QLatin1Char('/') + QString(target - folder.size() - 1, QLatin1Char('e'));
         ASSERT_EQ(folder.size(), target);
         ASSERT_TRUE(QDir().mkpath(folder));
         deepScan = folder + QStringLiteral("/a.dzt");
