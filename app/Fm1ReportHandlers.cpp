@@ -2,11 +2,13 @@
 // CSV report and the Excel report.
 #include "app/Fm1.h"
 
+#include "app/BusyState.h"
 #include "app/QuarvexApplication.h"
 #include "report/CsvReport.h"
 #include "report/ExcelReport.h"
 #include "report/ExportPaths.h"
 #include "report/JpgPicture.h"
+#include "report/ReportTemplate.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -48,55 +50,13 @@ void SavePictureCommand(TF1 &form, bool withMarkers)
     Dialogs::Current().ShowMessage(QStringLiteral("JPG 저장 완료!"));
 }
 
-// The busy panel and the hourglass while a workbook is made; both go away on
-// every way out.
-class BusyState {
-public:
-    explicit BusyState(TF1 &form) : form_(form)
-    {
-        Panel *panel = form.PnlMsg;
-        panel->move(static_cast<int>((form.width() - panel->width()) * 0.5), panel->y());
-        panel->show();
-        panel->raise();
-        form.repaint();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~BusyState() { End(); }
-    void End()
-    {
-        if (!active_)
-            return;
-        active_ = false;
-        form_.PnlMsg->hide();
-        QApplication::restoreOverrideCursor();
-    }
-    BusyState(const BusyState &) = delete;
-    BusyState &operator=(const BusyState &) = delete;
-
-private:
-    TF1 &form_;
-    bool active_ = true;
-};
-
-// Replaces target by a copy of the report template; false when the template
-// is missing or cannot be copied (an existing target is then left alone).
-bool CopyTemplate(const QString &templatePath, const QString &target)
-{
-    if (!QFileInfo(templatePath).isFile())
-        return false;
-    if (QFileInfo::exists(target) && !QFile::remove(target))
-        return false;
-    return QFile::copy(templatePath, target);
-}
-
 // Makes the temporary picture, the workbook from the template and the
 // report; true when the workbook holds the report.
 bool MakeExcelReport(TF1 &form, const QString &target, const QString &picture)
 {
     SaveImageJpg(form, picture, true, form.N12OriSize->Checked());
     Dialogs::Current().Pause(kReportPauseMs);
-    const QString templatePath = QDir(form.ProgramDir).filePath(QStringLiteral("f000.dll"));
-    if (!CopyTemplate(templatePath, target))
+    if (!CopyReportTemplate(ReportTemplatePath(form.ProgramDir), target))
         return false;
     return SaveExcelReport(form, target, picture) == kExcelReportDone;
 }
