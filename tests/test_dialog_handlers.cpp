@@ -34,20 +34,14 @@ protected:
     {
         w().ConfigPath = dir.Path(QStringLiteral("QVX.cfg"));
         w().ProgramDir = dir.Path(QString()).chopped(1);
-        w().resize(1400, 900);
-        w().show();
-        QApplication::processEvents();
+        f.ShowWindow();
     }
     void Open(int traces = 300, int samples = 256)
     {
         DztSynth::Params p;
         p.traces = traces;
         p.samples = samples;
-        ASSERT_EQ(MainScan->Load(dir.WriteScan(QStringLiteral("line.dzt"), p)), DztData::kLoaded);
-        MainScan->Normalize();
-        MainScan->InitTimeZero();
-        w().ScanLoaded = 1;
-        w().Image321->SetHint(QStringLiteral("DrawDzt"));
+        ASSERT_TRUE(f.LoadScan(dir.WriteScan(QStringLiteral("line.dzt"), p)));
         DrawDzt(w());
     }
 

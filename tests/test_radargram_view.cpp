@@ -7,8 +7,6 @@
 #include "view/RadargramRender.h"
 #include "view/RadargramView.h"
 
-#include <QApplication>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,12 +15,7 @@ constexpr QRgb kRed = 0xFFFF0000;
 
 class RadargramView : public testing::Test {
 protected:
-    RadargramView()
-    {
-        w().resize(1400, 900);
-        w().show();
-        QApplication::processEvents();
-    }
+    RadargramView() { f.ShowWindow(); }
 
     // Reads a generated scan into the shown scan as an open does.
     void Open(int traces = 300, int samples = 256)
@@ -30,11 +23,7 @@ protected:
         DztSynth::Params p;
         p.traces = traces;
         p.samples = samples;
-        ASSERT_EQ(MainScan->Load(dir.WriteScan(QStringLiteral("line.dzt"), p)), DztData::kLoaded);
-        MainScan->Normalize();
-        MainScan->InitTimeZero();
-        w().ScanLoaded = 1;
-        w().Image321->SetHint(QStringLiteral("DrawDzt"));
+        ASSERT_TRUE(f.LoadScan(dir.WriteScan(QStringLiteral("line.dzt"), p)));
     }
 
     QImage Composed()

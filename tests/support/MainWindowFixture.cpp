@@ -2,6 +2,8 @@
 
 #include "app/QuarvexApplication.h"
 
+#include <QApplication>
+
 #include <gtest/gtest.h>
 
 MainWindowFixture::MainWindowFixture(const QStringList &arguments)
@@ -18,4 +20,22 @@ MainWindowFixture::~MainWindowFixture()
         form->AdvSmoothSplashScreen1->close();
     form.reset();
     EXPECT_EQ(dialogs.unanswered, 0) << "a dialog asked without a scripted answer";
+}
+
+void MainWindowFixture::ShowWindow()
+{
+    form->resize(1400, 900);
+    form->show();
+    QApplication::processEvents();
+}
+
+bool MainWindowFixture::LoadScan(const QString &path)
+{
+    if (MainScan->Load(path) != DztData::kLoaded)
+        return false;
+    MainScan->Normalize();
+    MainScan->InitTimeZero();
+    form->ScanLoaded = 1;
+    form->Image321->SetHint(QStringLiteral("DrawDzt"));
+    return true;
 }

@@ -13,6 +13,13 @@ struct MainWindowFixture {
     explicit MainWindowFixture(const QStringList &arguments = {});
     ~MainWindowFixture();
 
+    // Shows the window at a size that leaves room for the image.
+    void ShowWindow();
+    // Reads a scan into the shown scan as an open does (without a marking
+    // file): loaded, normalised, time zero set, the first-render mark put on
+    // the image. False when the file does not load.
+    bool LoadScan(const QString &path);
+
     ScriptedDialogs dialogs;
     std::unique_ptr<TF1> form;
 };
