@@ -219,6 +219,21 @@ TEST(RenderRadargram, TooSmallOrMissingInputLeavesImageAlone)
     EXPECT_EQ(image.pixel(1, 1), qRgb(1, 2, 3));
 }
 
+TEST(RenderRadargram, WindowTooWideForAnyBitmapLeavesImageAlone)
+{
+    ColorMap grey;
+    grey.SetScheme(0);
+    QImage image(3, 3, QImage::Format_RGB32);
+    image.fill(qRgb(1, 2, 3));
+    // A stored trace window far beyond the four traces held.
+    auto scan = MakeScan(4, 3, [](int, int) { return 0.5; });
+    scan->traceWindowEnd = 500000000;
+    ASSERT_EQ(scan->VisibleTraceCount(), 500000000);
+    EXPECT_FALSE(RenderRadargram({scan.get(), nullptr, &grey}, image));
+    EXPECT_EQ(image.size(), QSize(3, 3));
+    EXPECT_EQ(image.pixel(1, 1), qRgb(1, 2, 3));
+}
+
 TEST(RenderRadargram, ImageIsVisibleTracesBySamples)
 {
     auto scan = MakeScan(1200, 300, [](int, int) { return 0.0; });

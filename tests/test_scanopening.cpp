@@ -171,6 +171,26 @@ TEST(ScanOpening, ZoneGainsOfTheLastScanDoNotCarryOver)
     EXPECT_FALSE(w.form->btnGugan->Down());
 }
 
+TEST(ScanOpening, StoredTraceWindowTooWideToDrawLeavesTheImageEmpty)
+{
+    OpenWindow w;
+    w.form->show();
+    WriteFiles(w.dir, {{"b.dzt", Kind::Scan}});
+    // A text marking file carrying a scan of 4 traces of 3 samples whose
+    // stored trace window reaches far beyond them.
+    std::string lines = "DATA,15\n4,3,0,500000000,0,3,0,3\n0,1,0,1,0,1,0,1\n0,10,0,1,6,1,0,0\n";
+    for (int i = 0; i < 12; ++i)
+        lines += "0.5\n";
+    ScanFiles::WriteTextMarking(w.dir, QStringLiteral("b.DZM"), lines);
+    ASSERT_EQ(OpenDztDzm(*w.form, w.dir.Path(QStringLiteral("b.dzt"))), kOpenedWithTextMarking);
+    const QSize before = w.form->Image321->size();
+    ApplyLoadedFile(*w.form);
+    EXPECT_EQ(MainScan->traceCount, 4);
+    EXPECT_EQ(w.form->Image321->size(), before);
+    EXPECT_EQ(w.form->Image321->LayerCount(), 0);
+    QApplication::processEvents();  // the window repaints without the scan's bitmap
+}
+
 // ---- new instances
 
 struct Instances : OpenWindow {

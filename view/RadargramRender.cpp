@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -104,10 +105,16 @@ bool RenderRadargram(const RenderInput &input, QImage &image)
     if (w < 2 || h < 2)
         return false;
 
+    // A window far beyond the samples (a damaged or old marking file) can ask
+    // for a bitmap that cannot exist; the image then stays as it was.
+    if (image.size() != QSize(w, h) || image.format() != QImage::Format_RGB32) {
+        QImage fresh(w, h, QImage::Format_RGB32);
+        if (fresh.isNull())
+            return false;
+        image = std::move(fresh);
+    }
     const RenderPlan plan = MakePlan(scan, input.zoneGain, w, h);
     const ColorBandTable colours(*input.colorMap);
-    if (image.size() != QSize(w, h) || image.format() != QImage::Format_RGB32)
-        image = QImage(w, h, QImage::Format_RGB32);
     auto *bits = reinterpret_cast<QRgb *>(image.bits());
     const qsizetype stride = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
 

@@ -22,7 +22,8 @@ struct RenderInput {
 // coloured through the map (white where the map yields no colour). The image
 // becomes an opaque Format_RGB32 of VisibleTraceCount x VisibleSampleCount.
 // Returns false and leaves the image as it was when there is no scan or map,
-// or fewer than two visible traces or samples. Splits the work over several
+// fewer than two visible traces or samples, or no bitmap of that size can be
+// made. Splits the work over several
 // threads; the result does not depend on how.
 bool RenderRadargram(const RenderInput &input, QImage &image);
 

@@ -62,8 +62,9 @@ void DrawDzt(TF1 &form, bool setFocus)
         return;
     const QSize previous = image->size();
 
+    if (!RenderRadargram(RenderInput{MainScan, MainZoneGain, MainColorMap}, image->Bitmap.Image()))
+        return;  // no bitmap of that size: the image is left as it was
     image->ClearLayers();
-    RenderRadargram(RenderInput{MainScan, MainZoneGain, MainColorMap}, image->Bitmap.Image());
 
     PositionedLayer *layer = image->AddLayer();
     layer->Location = QRectF(w / 2 - 1, h / 2 - 1, 2, 2);

@@ -13,7 +13,8 @@ class TF1;
 
 // Renders MainScan into Image321 and recreates its overlay layer; sizes the
 // image for the fitted or original-size view. Nothing happens without a colour
-// map or with fewer than two visible traces or samples.
+// map, with fewer than two visible traces or samples, or when the windows ask
+// for a bitmap too large to be made.
 void DrawDzt(TF1 &form, bool setFocus = true);
 
 // Repaints the overlay alone (crosshair, markers, rectangle) when the image
