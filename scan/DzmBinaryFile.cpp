@@ -279,7 +279,7 @@ bool ReadScan(FileCursor &in, Version version, DztData &scan)
             return false;
         scan.header = DztHeader::FromRecord(record);
     }
-    if (!DzmWindowsPlausible(scan) || traces < 0 || samples < 0 || int64_t{traces} * samples > in.Remaining() / 8)
+    if (!DzmWindowsPlausible(scan, traces, samples) || traces < 0 || samples < 0 || int64_t{traces} * samples > in.Remaining() / 8)
         return false;
     scan.AllocateSamples(traces, samples);
     double *dst = scan.samples.Data();
@@ -311,7 +311,7 @@ int WriteDzmBinary(const QString &path, const DzmContent &content, QString *writ
     const int zones = content.zoneGain.count;
     // Only what the reader takes back is written: counts within the format
     // and a sample matrix that matches them.
-    const bool scanConsistent = DzmWindowsPlausible(scan) && scan.traceCount >= 0 && scan.samplesPerTrace >= 0 &&
+    const bool scanConsistent = DzmWindowsPlausible(scan, scan.traceCount, scan.samplesPerTrace) && scan.traceCount >= 0 && scan.samplesPerTrace >= 0 &&
                                 scan.samples.Size() == size_t(scan.traceCount) * size_t(scan.samplesPerTrace);
     if (!dielectric || !gain || !markers || zones < 0 || zones > ZoneGainTable::kMaxZones ||
         content.headerTexts.size() > size_t{kMaxHeaderTexts} || !scanConsistent)

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -43,18 +44,29 @@ struct DzmContent {
     const DztData *scan = nullptr;  // MainScan, not owned; null writes an empty scan
 };
 
-// Largest magnitude a stored trace or sample window value may have. Old files
-// may hold windows beyond the scan (the range dialogs did not always clamp), so
-// those are carried as stored; only values no scan comes near are refused,
-// which keeps the window arithmetic of DztData inside int.
+// Stored trace and sample window values may lie beyond the scan (old range
+// dialogs did not always clamp them), so a margin beyond the scan's own size
+// is carried as stored. Values far beyond it are refused: the view would
+// need an image, and the scope a loop, as large as the window. The absolute
+// cap keeps the window arithmetic of DztData inside int.
 constexpr int32_t kDzmMaxWindowValue = 1 << 29;
+constexpr int64_t kDzmWindowMarginFactor = 16;
+constexpr int64_t kDzmWindowMarginFixed = 1024;
 
-// True when the six stored window values of a scan block are acceptable.
-inline bool DzmWindowsPlausible(const DztData &scan)
+// True when the stored window values fit a scan of traces x samples.
+inline bool DzmWindowsPlausible(const DztData &scan, int64_t traces, int64_t samples)
 {
-    for (int32_t v : {scan.traceWindowStart, scan.traceWindowEnd, scan.timeZeroSample, scan.endSample,
-                      scan.sampleWindowStart, scan.sampleWindowEnd})
-        if (v < -kDzmMaxWindowValue || v > kDzmMaxWindowValue)
+    const auto within = [](int32_t v, int64_t count) {
+        const int64_t limit = std::min<int64_t>(kDzmMaxWindowValue,
+                                                kDzmWindowMarginFactor * std::max<int64_t>(count, 0) +
+                                                    kDzmWindowMarginFixed);
+        return v >= -limit && v <= limit;
+    };
+    for (int32_t v : {scan.traceWindowStart, scan.traceWindowEnd})
+        if (!within(v, traces))
+            return false;
+    for (int32_t v : {scan.timeZeroSample, scan.endSample, scan.sampleWindowStart, scan.sampleWindowEnd})
+        if (!within(v, samples))
             return false;
     return true;
 }

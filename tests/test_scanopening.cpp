@@ -171,24 +171,35 @@ TEST(ScanOpening, ZoneGainsOfTheLastScanDoNotCarryOver)
     EXPECT_FALSE(w.form->btnGugan->Down());
 }
 
-TEST(ScanOpening, StoredTraceWindowTooWideToDrawLeavesTheImageEmpty)
+TEST(ScanOpening, StoredWindowsFarBeyondTheScanAreRefused)
 {
-    OpenWindow w;
-    w.form->show();
-    WriteFiles(w.dir, {{"b.dzt", Kind::Scan}});
-    // A text marking file carrying a scan of 4 traces of 3 samples whose
-    // stored trace window reaches far beyond them.
-    std::string lines = "DATA,15\n4,3,0,500000000,0,3,0,3\n0,1,0,1,0,1,0,1\n0,10,0,1,6,1,0,0\n";
-    for (int i = 0; i < 12; ++i)
-        lines += "0.5\n";
-    ScanFiles::WriteTextMarking(w.dir, QStringLiteral("b.DZM"), lines);
-    ASSERT_EQ(OpenDztDzm(*w.form, w.dir.Path(QStringLiteral("b.dzt"))), kOpenedWithTextMarking);
-    const QSize before = w.form->Image321->size();
-    ApplyLoadedFile(*w.form);
-    EXPECT_EQ(MainScan->traceCount, 4);
-    EXPECT_EQ(w.form->Image321->size(), before);
-    EXPECT_EQ(w.form->Image321->LayerCount(), 0);
-    QApplication::processEvents();  // the window repaints without the scan's bitmap
+    // Text marking files carrying a scan of 4 traces of 3 samples whose stored
+    // trace or sample window reaches far beyond them: the view would need an
+    // image (and the scope a loop) of that size, so the file is refused and
+    // the scan opens without it. A window a little beyond the scan is kept.
+    const struct {
+        const char *counts;
+        bool accepted;
+    } cases[] = {
+        {"4,3,0,500000000,0,3,0,3", false},
+        {"4,3,0,4,0,3,0,500000000", false},
+        {"4,3,0,40,0,3,0,90", true},
+    };
+    for (const auto &c : cases) {
+        OpenWindow w;
+        WriteFiles(w.dir, {{"b.dzt", Kind::Scan}});
+        std::string lines = std::string("DATA,15\n") + c.counts + "\n0,1,0,1,0,1,0,1\n0,10,0,1,6,1,0,0\n";
+        for (int i = 0; i < 12; ++i)
+            lines += "0.5\n";
+        ScanFiles::WriteTextMarking(w.dir, QStringLiteral("b.DZM"), lines);
+        const int result = OpenDztDzm(*w.form, w.dir.Path(QStringLiteral("b.dzt")));
+        EXPECT_EQ(result, c.accepted ? kOpenedWithTextMarking : kOpened) << c.counts;
+        EXPECT_EQ(LoadedDzm.loadState, c.accepted ? DzmState::kTextFormWithScan : DzmState::kNothing) << c.counts;
+        bool refusedShown = false;
+        for (const auto &s : w.dialogs.shown)
+            refusedShown = refusedShown || s.text == kDamaged;
+        EXPECT_EQ(refusedShown, !c.accepted) << c.counts;
+    }
 }
 
 // ---- new instances
