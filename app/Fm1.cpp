@@ -511,6 +511,6 @@ bool TF1::eventFilter(QObject *watched, QEvent *event)
     if (watched == Image321 && event->type() == QEvent::KeyPress)
         return ImageKeyWndProc(static_cast<QKeyEvent *>(event));
     if (watched == Image321 && event->type() == QEvent::Resize)
-        lblJpgName->move(lblJpgName->x(), Image321->height() - 27 - lblJpgName->height());
+        lblJpgName->move(lblJpgName->x(), Image321->height() - kJpgNameAboveBottom);
     return QWidget::eventFilter(watched, event);
 }
