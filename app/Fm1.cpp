@@ -322,16 +322,17 @@ void TF1::CreateDepthRulerPanel()
     Panel14->Docks()->Add(Panel15, DockLayout::Dock::Top);
     Panel2 = WhitePanel(Panel15, 70, 50);
     Panel15->Docks()->Add(Panel2, DockLayout::Dock::Client);
-    Label1 = Placed(new TextLabel(QStringLiteral("▼"), Panel2), 4, 4);
+    Label1 = Placed(new TextLabel(QStringLiteral("▼"), Panel2), 52, 4);
     Label1->setFont(Gulim(13));
     Label1->setStyleSheet(QStringLiteral("color:red"));
     Label1->adjustSize();
     Label1->Tag = 1;
-    lblDistUnit = Placed(new TextLabel(QStringLiteral("M"), Panel2), 40, 4);
+    // The unit captions stand where the composite picture writes them.
+    lblDistUnit = Placed(new TextLabel(QStringLiteral("M"), Panel2), 14, 3);
     lblDistUnit->setFont(Gulim(16, true));
     lblDistUnit->adjustSize();
     lblDistUnit->Tag = 0;
-    lblDepthUnit = Placed(new TextLabel(QStringLiteral("cm"), Panel2), 6, 30);
+    lblDepthUnit = Placed(new TextLabel(QStringLiteral("cm"), Panel2), 14, 28);
     lblDepthUnit->setFont(Gulim(12, true));
     lblDepthUnit->adjustSize();
     lblDepthUnit->Tag = 1;
