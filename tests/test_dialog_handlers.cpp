@@ -553,8 +553,9 @@ TEST_F(DialogHandlers, PickingTheSameGainAfterDroppingZoneGainsRendersWithoutThe
     f.dialogs.yesNo.push_back(true);
     w().AdvGlowButton2Click(nullptr);
     ASSERT_EQ(MainZoneGain->count, 0);
-    // The gain in force, picked again: the zone gains are gone from the
-    // picture all the same.
+    // The gain in force, picked again (the list closes, then the choice
+    // arrives): the zone gains are gone from the picture all the same.
+    static_cast<QComboBox *>(w().ComboBox1)->hidePopup();
     w().ComboBox1->SetItemIndex(w().ComboBox1->findText(QStringLiteral("x1.0")));
     w().ComboBox1Select(w().ComboBox1);
     const QImage picked = w().Image321->Bitmap.Image().copy();
