@@ -461,6 +461,7 @@ void TF1::CreateMenus()
     MenuItem7 = PopupMenu3->AddItem(QStringLiteral("-"));
     MenuItem10 = PopupMenu3->AddItem(QStringLiteral("엑셀저장 [ *.XLS ]"));
     PopupMenu3->AttachTo(GridFiles);
+    PopupMenu3->AttachTo(AdvGlowButton6);
     AdvGlowButton6->setMenu(nullptr);
 }
 
