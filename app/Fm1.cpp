@@ -322,16 +322,17 @@ void TF1::CreateDepthRulerPanel()
     Panel14->Docks()->Add(Panel15, DockLayout::Dock::Top);
     Panel2 = WhitePanel(Panel15, 70, 50);
     Panel15->Docks()->Add(Panel2, DockLayout::Dock::Client);
-    Label1 = Placed(new TextLabel(QStringLiteral("▼"), Panel2), 4, 4);
+    Label1 = Placed(new TextLabel(QStringLiteral("▼"), Panel2), 52, 4);
     Label1->setFont(Gulim(13));
     Label1->setStyleSheet(QStringLiteral("color:red"));
     Label1->adjustSize();
     Label1->Tag = 1;
-    lblDistUnit = Placed(new TextLabel(QStringLiteral("M"), Panel2), 40, 4);
+    // The unit captions stand where the composite picture writes them.
+    lblDistUnit = Placed(new TextLabel(QStringLiteral("M"), Panel2), 14, 3);
     lblDistUnit->setFont(Gulim(16, true));
     lblDistUnit->adjustSize();
     lblDistUnit->Tag = 0;
-    lblDepthUnit = Placed(new TextLabel(QStringLiteral("cm"), Panel2), 6, 30);
+    lblDepthUnit = Placed(new TextLabel(QStringLiteral("cm"), Panel2), 14, 28);
     lblDepthUnit->setFont(Gulim(12, true));
     lblDepthUnit->adjustSize();
     lblDepthUnit->Tag = 1;
@@ -460,6 +461,7 @@ void TF1::CreateMenus()
     MenuItem7 = PopupMenu3->AddItem(QStringLiteral("-"));
     MenuItem10 = PopupMenu3->AddItem(QStringLiteral("엑셀저장 [ *.XLS ]"));
     PopupMenu3->AttachTo(GridFiles);
+    PopupMenu3->AttachTo(AdvGlowButton6);
     AdvGlowButton6->setMenu(nullptr);
 }
 
@@ -511,6 +513,6 @@ bool TF1::eventFilter(QObject *watched, QEvent *event)
     if (watched == Image321 && event->type() == QEvent::KeyPress)
         return ImageKeyWndProc(static_cast<QKeyEvent *>(event));
     if (watched == Image321 && event->type() == QEvent::Resize)
-        lblJpgName->move(lblJpgName->x(), Image321->height() - 27 - lblJpgName->height());
+        lblJpgName->move(lblJpgName->x(), Image321->height() - kJpgNameAboveBottom);
     return QWidget::eventFilter(watched, event);
 }

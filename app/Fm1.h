@@ -94,6 +94,9 @@ public:
     ScrollBox *ScrollBox1;
     LayeredImage *Image321;
     TextLabel *lblJpgName;
+    // Pixels from the image's bottom edge up to the file-name stamp's top,
+    // on screen as in the composite picture.
+    static constexpr int kJpgNameAboveBottom = 26;
 
     // ---- pop-up menus
     PopupMenu *PopupMenu1;

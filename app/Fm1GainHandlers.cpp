@@ -130,7 +130,9 @@ void TF1::ComboBox1Select(QObject *)
     if (i < 0 || !GainOfPickItem(ComboBox1->itemText(i), v))
         return;
     btnGain->SetCaption(NumberFormat::FloatToStr(v));
-    if (ScanLoaded == 1 && MainScan->gain != v) {
+    // Rendered even when the gain stays: opening the list dropped any zone
+    // gains, which the picture still shows until the next render.
+    if (ScanLoaded == 1) {
         MainScan->gain = v;
         DrawDzt(*this, false);
     }

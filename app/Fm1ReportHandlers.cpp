@@ -78,7 +78,7 @@ void TF1::JPG3Click(QObject *)
     const bool stamp = lblJpgName->Tag != 0;
     if (stamp) {
         lblJpgName->SetCaption(QFileInfo(SaveDialog1.initialPath).fileName());
-        lblJpgName->move(lblJpgName->x(), Image321->height() - 27 - lblJpgName->height());
+        lblJpgName->move(lblJpgName->x(), Image321->height() - kJpgNameAboveBottom);
         lblJpgName->show();
     }
     try {

@@ -541,6 +541,29 @@ TEST_F(DialogHandlers, GainPickListPreviewsAndAChoiceSetsBoth)
     EXPECT_EQ(MainScan->gain, 1.3);
 }
 
+TEST_F(DialogHandlers, PickingTheSameGainAfterDroppingZoneGainsRendersWithoutThem)
+{
+    Open();
+    MainZoneGain->InitZones(3, 1.0, MainScan->depthEnd);
+    for (int i = 0; i < MainZoneGain->count; ++i)
+        MainZoneGain->gain[static_cast<size_t>(i)] = 4.0;
+    DrawDzt(w());
+    const QImage zoned = w().Image321->Bitmap.Image().copy();
+
+    f.dialogs.yesNo.push_back(true);
+    w().AdvGlowButton2Click(nullptr);
+    ASSERT_EQ(MainZoneGain->count, 0);
+    // The gain in force, picked again (the list closes, then the choice
+    // arrives): the zone gains are gone from the picture all the same.
+    static_cast<QComboBox *>(w().ComboBox1)->hidePopup();
+    w().ComboBox1->SetItemIndex(w().ComboBox1->findText(QStringLiteral("x1.0")));
+    w().ComboBox1Select(w().ComboBox1);
+    const QImage picked = w().Image321->Bitmap.Image().copy();
+    DrawDzt(w());
+    EXPECT_TRUE(picked == w().Image321->Bitmap.Image());
+    EXPECT_FALSE(picked == zoned);
+}
+
 TEST_F(DialogHandlers, OpeningThePickListWarnsAboutZoneGainsAndTakesTheButtonsPlace)
 {
     Open();

@@ -66,6 +66,18 @@ TEST(FileList, BatchButtonPopsUpTheBatchMenu)
     f.form->PopupMenu3->hide();
 }
 
+TEST(FileList, RightClickOnTheListOrTheBatchButtonShowsTheBatchMenu)
+{
+    MainWindowFixture f;
+    for (QWidget *control : std::initializer_list<QWidget *>{f.form->GridFiles, f.form->AdvGlowButton6}) {
+        ASSERT_FALSE(f.form->PopupMenu3->isVisible());
+        ASSERT_EQ(control->contextMenuPolicy(), Qt::CustomContextMenu) << control->objectName().toStdString();
+        emit control->customContextMenuRequested(QPoint(2, 2));
+        EXPECT_TRUE(f.form->PopupMenu3->isVisible());
+        f.form->PopupMenu3->hide();
+    }
+}
+
 // A listed scan, open in the window.
 struct ListedScan : MainWindowFixture {
     TestDir dir;

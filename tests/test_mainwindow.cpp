@@ -41,6 +41,12 @@ TEST(MainWindowStart, FreshStartShowsTheDesignState)
     EXPECT_EQ(w.Grid1->Cell(3, 0), QStringLiteral("깊이 [cm]"));
     EXPECT_EQ(w.lblDistUnit->Caption(), QStringLiteral("M"));
     EXPECT_EQ(w.lblDepthUnit->Caption(), QStringLiteral("cm"));
+    // Their places in the corner above the depth ruler are where the
+    // composite picture writes them.
+    EXPECT_EQ(w.lblDistUnit->pos(), QPoint(14, 3));
+    EXPECT_EQ(w.lblDepthUnit->pos(), QPoint(14, 28));
+    EXPECT_FALSE(w.Label1->geometry().intersects(w.lblDistUnit->geometry()));
+    EXPECT_FALSE(w.Label1->geometry().intersects(w.lblDepthUnit->geometry()));
     EXPECT_EQ(w.LabelFN->Caption(), QStringLiteral("_"));
     EXPECT_TRUE(w.PnlMsg->isHidden());
     EXPECT_EQ(w.PnlMsg->Caption(), QStringLiteral("잠시 기다려 주세요!"));

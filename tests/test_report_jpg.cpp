@@ -206,6 +206,19 @@ TEST_F(JpgCommands, StampCarriesThePicturesOwnNameOrTheScanNameOnScreen)
     EXPECT_EQ(Read(screen).size(), w().Panel1->size());
 }
 
+TEST_F(JpgCommands, ScreenStampStandsWhereTheCompositeWritesIt)
+{
+    Open();
+    // Both pictures put the name's top-left corner 10 pixels right of the
+    // image's left edge and 26 pixels above its bottom.
+    f.dialogs.saveFiles.push_back(dir.Path(QStringLiteral("screen.jpg")));
+    w().JPG3Click(w().JPG3);
+    EXPECT_EQ(f.dialogs.shown.back().text, QStringLiteral("JPG 저장 완료!"));
+    EXPECT_EQ(w().lblJpgName->pos(), QPoint(10, w().Image321->height() - 26));
+    w().Image321->resize(w().Image321->width(), w().Image321->height() + 40);
+    EXPECT_EQ(w().lblJpgName->pos(), QPoint(10, w().Image321->height() - 26)) << "it keeps to the bottom edge";
+}
+
 TEST_F(JpgCommands, UnwritableTargetShowsTheErrorAndRestoresTheView)
 {
     Open();
