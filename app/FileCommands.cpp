@@ -33,11 +33,15 @@ void ApplyZoneGains(TF1 &form)
     form.btnGugan->SetDown(true);
 }
 
-// Takes the scan a marking file carried in place of the one read from the DZT.
+// Takes the scan a marking file carried in place of the one read from the
+// DZT. A file saved while no scan was shown carries an empty one; the scan
+// read from the DZT then stays.
 void TakeCarriedScan()
 {
-    if (!LoadedDzm.scan)
+    if (!LoadedDzm.scan || LoadedDzm.scan->traceCount <= 0 || LoadedDzm.scan->samplesPerTrace <= 0) {
+        LoadedDzm.scan.reset();
         return;
+    }
     auto *fresh = new DztData;
     fresh->CopyFrom(*LoadedDzm.scan);
     delete MainScan;

@@ -230,11 +230,12 @@ void TF1::N23Click(QObject *)
         Dialogs::Current().ShowMessage(NotANumberMessage());
         return;
     }
-    if (!(dialog->DepthFrom < dialog->DepthTo)) {
+    // A window needs three samples at least, as the horizontal one needs
+    // three traces.
+    if (!(dialog->DepthFrom < dialog->DepthTo) || !MainScan->SetDepthWindow(dialog->DepthFrom, dialog->DepthTo)) {
         Dialogs::Current().ShowMessage(StartNotBelowEndMessage());
         return;
     }
-    MainScan->SetDepthWindow(dialog->DepthFrom, dialog->DepthTo);
     RebuildMarkerTable(*this);
     DrawDzt(*this, true);
     PaintLeftRuler->Refresh();

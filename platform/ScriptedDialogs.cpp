@@ -34,6 +34,8 @@ void ScriptedDialogs::MessageOk(const QString &text, const QString &caption)
 bool ScriptedDialogs::AskYesNo(const QString &text, const QString &caption)
 {
     shown.push_back({QStringLiteral("yesno"), caption, text});
+    if (yesNo.empty() && anyYesNo)
+        return anyYesNo(text);
     return Take(yesNo, unanswered).value_or(false);
 }
 
@@ -45,18 +47,24 @@ void ScriptedDialogs::ShowException(const QString &message)
 QStringList ScriptedDialogs::OpenFiles(const FileRequest &request)
 {
     shown.push_back({QStringLiteral("open"), request.title, request.filter});
+    if (openFiles.empty() && anyOpenFiles)
+        return anyOpenFiles(request);
     return Take(openFiles, unanswered).value_or(QStringList());
 }
 
 QString ScriptedDialogs::SaveFile(const FileRequest &request)
 {
     shown.push_back({QStringLiteral("save"), request.title, request.filter});
+    if (saveFiles.empty() && anySaveFile)
+        return anySaveFile(request);
     return Take(saveFiles, unanswered).value_or(QString());
 }
 
 QString ScriptedDialogs::ChooseFolder(const QString &caption)
 {
     shown.push_back({QStringLiteral("folder"), caption, QString()});
+    if (folders.empty() && anyFolder)
+        return anyFolder(caption);
     return Take(folders, unanswered).value_or(QString());
 }
 
@@ -74,7 +82,11 @@ int ScriptedDialogs::RunModal(QDialog &dialog)
 {
     shown.push_back({QStringLiteral("modal"), dialog.windowTitle(), dialog.objectName()});
     dialog.show();
-    const auto answer = Take(modal, unanswered);
+    std::optional<std::function<int(QDialog &)>> answer;
+    if (modal.empty() && anyModal)
+        answer = anyModal;
+    else
+        answer = Take(modal, unanswered);
     const int result = answer ? (*answer)(dialog) : QDialog::Rejected;
     dialog.hide();
     return result;

@@ -33,6 +33,15 @@ public:
     // loop) and hidden after.
     std::deque<std::function<int(QDialog &)>> modal;
 
+    // Opt-in answers for interactions whose queue is empty, for tests that
+    // drive the window at random; an interaction one of them answers does not
+    // count as unanswered. Each gets what the dialog was asked with.
+    std::function<bool(const QString &text)> anyYesNo;
+    std::function<QStringList(const FileRequest &)> anyOpenFiles;
+    std::function<QString(const FileRequest &)> anySaveFile;
+    std::function<QString(const QString &caption)> anyFolder;
+    std::function<int(QDialog &)> anyModal;
+
     std::vector<Shown> shown;
     // Documents handed to the desktop (none is opened).
     std::vector<QString> openedDocuments;

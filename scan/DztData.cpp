@@ -413,27 +413,36 @@ void DztData::SetTraceWindow(int first, int end)
     distEnd = VisibleTraceCount() / EffectiveScansPerMetre();
 }
 
-void DztData::SetDepthWindow(double fromM, double toM)
+bool DztData::SetDepthWindow(double fromM, double toM)
 {
     if (!HasSamples() || !std::isfinite(fromM) || !std::isfinite(toM))
-        return;
+        return false;
     const double fullSpan = std::fabs(fullDepthEnd - fullDepthStart);
     if (fullSpan == 0 || !std::isfinite(fullSpan))
-        return;
+        return false;
     // The time window follows the depth window at the scan's own ratio of
     // two-way time to depth, so that DepthToNs/NsToDepth keep converting with
     // the scan's wave speed whatever window is shown.
     const double depthSpan = depthEnd - depthStart;
     const double nsPerMetre = depthSpan != 0 ? (timeEnd - timeStart) / depthSpan : 0;
     const double n = endSample - timeZeroSample;
-    sampleWindowStart = std::clamp(timeZeroSample + RoundHalfUp(n * fromM / fullSpan), timeZeroSample, endSample);
-    sampleWindowEnd = std::clamp(timeZeroSample + RoundHalfUp(n * toM / fullSpan), timeZeroSample, endSample);
+    // In 64 bits: a depth far beyond the scan rounds to the int range's end.
+    const auto sampleAt = [&](double depthM) {
+        return static_cast<int>(std::clamp(int64_t{timeZeroSample} + RoundHalfUp(n * depthM / fullSpan),
+                                           int64_t{timeZeroSample}, int64_t{endSample}));
+    };
+    const int first = sampleAt(fromM), end = sampleAt(toM);
+    if (end - first <= 2)
+        return false;
+    sampleWindowStart = first;
+    sampleWindowEnd = end;
     depthStart = fromM;
     depthEnd = toM;
     if (nsPerMetre != 0 && std::isfinite(nsPerMetre)) {
         timeStart = nsPerMetre * fromM;
         timeEnd = nsPerMetre * toM;
     }
+    return true;
 }
 
 int DztData::VisibleTraceCount() const

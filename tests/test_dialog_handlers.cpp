@@ -420,6 +420,33 @@ TEST_F(DialogHandlers, VerticalRangeRefusesNonNumbersAndReversedWindows)
     EXPECT_EQ(MainScan->depthEnd, depthEnd);
 }
 
+TEST_F(DialogHandlers, VerticalRangeRefusesWindowsOfFewerThanThreeSamples)
+{
+    Open();
+    w().lblDepthUnit->Tag = 0;  // metres
+    const double depthStart = MainScan->depthStart, depthEnd = MainScan->depthEnd;
+    const int first = MainScan->sampleWindowStart, end = MainScan->sampleWindowEnd;
+    const double beyond = MainScan->fullDepthEnd * 2;
+    // Both ends beyond the scan fall on its last sample; two ends a hair
+    // apart fall on one sample.
+    Answer<TFDepth2>(QDialog::Accepted, [&](TFDepth2 &d) {
+        d.edtFrom->setText(NumberFormat::FloatToStr(beyond));
+        d.edtTo->setText(NumberFormat::FloatToStr(beyond * 10));
+    });
+    Answer<TFDepth2>(QDialog::Accepted, [](TFDepth2 &d) {
+        d.edtFrom->setText(QStringLiteral("0.5"));
+        d.edtTo->setText(QStringLiteral("0.501"));
+    });
+    w().N23Click(nullptr);
+    w().N23Click(nullptr);
+    EXPECT_EQ(Texts(QStringLiteral("message")),
+              (std::vector<QString>(2, QStringLiteral("시작위치가 종료위치보다 작아야 합니다."))));
+    EXPECT_EQ(MainScan->depthStart, depthStart);
+    EXPECT_EQ(MainScan->depthEnd, depthEnd);
+    EXPECT_EQ(MainScan->sampleWindowStart, first);
+    EXPECT_EQ(MainScan->sampleWindowEnd, end);
+}
+
 // ---- dielectric and gain input
 
 TEST_F(DialogHandlers, DielectricInputRescalesTheDepthAxis)

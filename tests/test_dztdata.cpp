@@ -495,6 +495,41 @@ TEST(DztConversions, DepthWindowKeepsTwoWayTime)
     EXPECT_EQ(scan.DepthToNs(1.0), 0.0);
 }
 
+TEST(DztConversions, DepthWindowOfFewerThanThreeSamplesIsRefused)
+{
+    TestDir dir;
+    DztData scan;
+    ASSERT_EQ(scan.Load(dir.WriteScan("w.dzt", SmallScan())), 1);
+    scan.Normalize();
+    scan.InitTimeZero();
+    struct {
+        int sampleWindowStart, sampleWindowEnd;
+        double depthStart, depthEnd, timeEnd;
+    } before{scan.sampleWindowStart, scan.sampleWindowEnd, scan.depthStart, scan.depthEnd, scan.timeEnd};
+    const double full = scan.fullDepthEnd - scan.fullDepthStart;
+    const double sample = full / (scan.endSample - scan.timeZeroSample);
+    const std::pair<double, double> refused[] = {
+        {full * 2, full * 3},                  // both beyond the last sample
+        {full / 2, full / 2 + sample / 10},    // within one sample
+        {full / 2, full / 2 + sample * 1.4},   // one sample apart
+        {-full, 0},                            // both at time zero
+    };
+    for (const auto &[from, to] : refused) {
+        EXPECT_FALSE(scan.SetDepthWindow(from, to)) << from << ".." << to;
+        EXPECT_EQ(scan.sampleWindowStart, before.sampleWindowStart);
+        EXPECT_EQ(scan.sampleWindowEnd, before.sampleWindowEnd);
+        EXPECT_EQ(scan.depthStart, before.depthStart);
+        EXPECT_EQ(scan.depthEnd, before.depthEnd);
+        EXPECT_EQ(scan.timeEnd, before.timeEnd);
+    }
+    EXPECT_TRUE(scan.SetDepthWindow(full / 2, full / 2 + sample * 3));
+    EXPECT_TRUE(scan.SampleWindowInForce());
+    // A typed depth far beyond the scan ends the window at its last sample.
+    ASSERT_GT(scan.timeZeroSample, 0);
+    EXPECT_TRUE(scan.SetDepthWindow(full / 2, 1e308));
+    EXPECT_EQ(scan.sampleWindowEnd, scan.endSample);
+}
+
 TEST(DztLifecycle, CopyIsDeepAndFreeResets)
 {
     TestDir dir;

@@ -3,6 +3,7 @@
 // handed to new instances (observed through the dialog seam).
 #include "app/FileCommands.h"
 #include "app/ScanOpening.h"
+#include "scan/DzmBinaryFile.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ScanFiles.h"
 
@@ -200,6 +201,27 @@ TEST(ScanOpening, StoredWindowsFarBeyondTheScanAreRefused)
             refusedShown = refusedShown || s.text == kDamaged;
         EXPECT_EQ(refusedShown, !c.accepted) << c.counts;
     }
+}
+
+TEST(ScanOpening, MarkingFileSavedWithoutAScanKeepsTheReadScan)
+{
+    // Saved while no scan was shown (after a batch stopped at a damaged
+    // file, say): the file carries an empty scan, which must not replace the
+    // one just read.
+    OpenWindow w;
+    WriteFiles(w.dir, {{"b.dzt", Kind::Scan}});
+    DzmContent content;
+    content.dielectricText = QStringLiteral("6");
+    content.gainText = QStringLiteral("1");
+    content.markerRows = {{QStringLiteral("0.5"), QStringLiteral("0.2")}};
+    ASSERT_EQ(DzmBinaryFile::WriteDzmBinary(w.dir.Path(QStringLiteral("b.DZM")), content), DzmBinaryFile::kWritten);
+    ASSERT_EQ(OpenDztDzm(*w.form, w.dir.Path(QStringLiteral("b.dzt"))), kOpened);
+    ApplyLoadedFile(*w.form);
+    EXPECT_EQ(w.form->ScanLoaded, 1);
+    EXPECT_EQ(MainScan->traceCount, ScanFiles::SmallScan().traces);
+    EXPECT_EQ(MainScan->samplesPerTrace, ScanFiles::SmallScan().samples);
+    EXPECT_EQ(MarkerCount(*w.form), 1);
+    EXPECT_GT(w.form->Image321->height(), 0);
 }
 
 // ---- new instances
