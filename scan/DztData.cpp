@@ -425,6 +425,9 @@ bool DztData::SetDepthWindow(double fromM, double toM)
     // the scan's wave speed whatever window is shown.
     const double depthSpan = depthEnd - depthStart;
     const double nsPerMetre = depthSpan != 0 ? (timeEnd - timeStart) / depthSpan : 0;
+    // Depths beyond the scan show its first or last sample, as the window does.
+    fromM = std::clamp(fromM, 0.0, fullSpan);
+    toM = std::clamp(toM, 0.0, fullSpan);
     const double n = endSample - timeZeroSample;
     // In 64 bits: a depth far beyond the scan rounds to the int range's end.
     const auto sampleAt = [&](double depthM) {

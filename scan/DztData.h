@@ -46,9 +46,10 @@ public:
     void ShiftAmplitude(double offset);
     void FlipLeftRight();
     void SetTraceWindow(int first, int end);
-    // Shows the depths fromM to toM (metres). A window of fewer than three
-    // samples is refused (false, nothing changed): it would show the scan
-    // from its start sample to the last one instead.
+    // Shows the depths fromM to toM (metres), each kept within the scan's
+    // full depth. A window of fewer than three samples is refused (false,
+    // nothing changed): it would show the scan from its start sample to the
+    // last one instead.
     bool SetDepthWindow(double fromM, double toM);
 
     int VisibleTraceCount() const;

@@ -524,10 +524,16 @@ TEST(DztConversions, DepthWindowOfFewerThanThreeSamplesIsRefused)
     }
     EXPECT_TRUE(scan.SetDepthWindow(full / 2, full / 2 + sample * 3));
     EXPECT_TRUE(scan.SampleWindowInForce());
-    // A typed depth far beyond the scan ends the window at its last sample.
+    // A typed depth far beyond the scan ends the window at its last sample,
+    // and the shown depths and times end there too.
     ASSERT_GT(scan.timeZeroSample, 0);
-    EXPECT_TRUE(scan.SetDepthWindow(full / 2, 1e308));
+    const double fullTimeEnd = scan.timeEnd / scan.depthEnd * full;
+    EXPECT_TRUE(scan.SetDepthWindow(-1e308, 1e308));
+    EXPECT_EQ(scan.sampleWindowStart, scan.timeZeroSample);
     EXPECT_EQ(scan.sampleWindowEnd, scan.endSample);
+    EXPECT_EQ(scan.depthStart, 0);
+    EXPECT_EQ(scan.depthEnd, full);
+    EXPECT_NEAR(scan.timeEnd, fullTimeEnd, 1e-9);
 }
 
 TEST(DztLifecycle, CopyIsDeepAndFreeResets)

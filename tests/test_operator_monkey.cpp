@@ -375,6 +375,6 @@ TEST_P(OperatorMonkey, WindowStaysWhole)
                 << a.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, OperatorMonkey, testing::Values(1u, 7u, 2026u));
+INSTANTIATE_TEST_SUITE_P(Seeds, OperatorMonkey, testing::Values(1u, 7u, 2026u, 110u, 132u, 129u, 103u));
 
 }  // namespace
