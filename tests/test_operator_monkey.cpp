@@ -4,6 +4,7 @@
 // marker table's hidden cells are numbers, the scan's windows lie inside the
 // scan and the image has a size. Every dialog is answered at random from
 // inside the test folder; nothing blocks and no process is started.
+#include "app/ScanOpening.h"
 #include "scan/DzmPath.h"
 #include "scan/NumberFormat.h"
 #include "tests/support/MainWindowFixture.h"
@@ -42,6 +43,10 @@ public:
         w.ProgramDir = QFileInfo(dir.Path(QStringLiteral("QVX.cfg"))).absolutePath();
         const QString tmpl = qEnvironmentVariable("QUARVEX_BIN_DIR") + QStringLiteral("/f000.dll");
         QFile::copy(tmpl, dir.Path(QStringLiteral("f000.dll")));
+        // A program file to hand files to new instances: the seam records
+        // the starts and starts nothing.
+        QFile program(dir.Path(ProgramFileName()));
+        EXPECT_TRUE(program.open(QIODevice::WriteOnly));
 
         DztSynth::Params p;
         p.traces = 160;
@@ -369,10 +374,15 @@ TEST_P(OperatorMonkey, WindowStaysWhole)
     for (int n = 0; n < 300; ++n)
         if (!m.Step(n))
             break;
-    for (const ScriptedDialogs::Started &s : m.f.dialogs.started)
-        for (const QString &a : s.arguments)
-            EXPECT_FALSE(a.endsWith(QLatin1String(".dzt"), Qt::CaseInsensitive) && !a.startsWith(m.dir.Path(QString())))
-                << a.toStdString();
+    // Files handed to new instances are the test folder's, started as the
+    // program beside them.
+    for (const ScriptedDialogs::Started &s : m.f.dialogs.started) {
+        EXPECT_EQ(s.program, m.dir.Path(ProgramFileName()));
+        ASSERT_EQ(s.arguments.size(), 4);
+        EXPECT_EQ(s.arguments[0], QStringLiteral("A"));
+        EXPECT_TRUE(s.arguments[1].startsWith(m.dir.Path(QString()))) << s.arguments[1].toStdString();
+    }
+    EXPECT_FALSE(m.f.dialogs.realStarts);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, OperatorMonkey, testing::Values(1u, 7u, 2026u, 110u, 132u, 129u, 103u));
