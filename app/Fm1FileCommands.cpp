@@ -6,6 +6,7 @@
 #include "app/MarkingFiles.h"
 #include "app/ScanOpening.h"
 #include "scan/DzmPath.h"
+#include "view/MarkerTable.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,9 +25,7 @@ void ReportHandedOverOpen(TF1 &form)
     const QString reportPath = qEnvironmentVariable("QUARVEX_REPORT_OPEN");
     if (reportPath.isEmpty())
         return;
-    int markers = 0;
-    while (markers + 1 < form.Grid1->RowCount() && !form.Grid1->Cell(4, markers + 1).isEmpty())
-        ++markers;
+    const int markers = MarkerListEnd(*form.Grid1) - 1;
     QFile report(reportPath);
     if (report.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         const QString text = QStringLiteral("%1\n%2\n%3\n%4\n%5\n")

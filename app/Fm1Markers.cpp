@@ -3,18 +3,10 @@
 #include "app/Fm1.h"
 
 #include "view/MarkerOperations.h"
+#include "view/MarkerTable.h"
 #include "view/RadargramView.h"
 
 namespace {
-
-// One past the last row of the marker list.
-int MarkerListEnd(const StringGrid &grid)
-{
-    int r = 1;
-    while (r < grid.RowCount() && !grid.Cell(4, r).isEmpty() && !grid.Cell(5, r).isEmpty())
-        ++r;
-    return r;
-}
 
 void SortMarkers(TF1 &form, int col, bool ascending)
 {

@@ -24,14 +24,6 @@ bool IsMarkerRow(const StringGrid &grid, int row)
     return !IsEmptyCell(grid.Cell(kDistanceCol, row)) && !IsEmptyCell(grid.Cell(kDepthCol, row));
 }
 
-// One past the last row of the marker list.
-int EndOfList(const StringGrid &grid)
-{
-    int r = 1;
-    while (r < grid.RowCount() && IsMarkerRow(grid, r))
-        ++r;
-    return r;
-}
 
 std::optional<std::pair<double, double>> MarkerAt(const StringGrid &grid, int row)
 {
@@ -51,7 +43,7 @@ int MarkRowsInRect(TF1 &form, double x1, double y1, double x2, double y2)
     const double ymin = std::min(y1, y2), ymax = std::max(y1, y2);
     const double w = form.Image321->width(), h = form.Image321->height();
     int marked = 0;
-    const int end = EndOfList(grid);
+    const int end = MarkerListEnd(grid);
     for (int r = 1; r < end; ++r) {
         const auto marker = MarkerAt(grid, r);
         if (!marker)
@@ -84,7 +76,7 @@ void RebuildMarkerTable(TF1 &form)
 void AddMarker(TF1 &form, double distanceM, double depthM)
 {
     StringGrid &grid = *form.Grid1;
-    int row = EndOfList(grid);
+    int row = MarkerListEnd(grid);
     if (grid.RowCount() < 2 || row >= grid.RowCount()) {
         grid.SetRowCount(grid.RowCount() + 1);
         row = grid.RowCount() - 1;
@@ -121,7 +113,7 @@ void DeleteMarkersInRect(TF1 &form, double x1, double y1, double x2, double y2)
             RebuildMarkerTable(form);
             UpdateMarkerLayer(form);
         } else {
-            const int end = EndOfList(grid);
+            const int end = MarkerListEnd(grid);
             for (int r = 1; r < end; ++r)
                 if (grid.Cell(0, r) == kDeletionMark)
                     grid.SetCell(0, r, QString::number(r));
@@ -149,7 +141,7 @@ void TransformMarkers(TF1 &form, int mode, double value)
     StringGrid &grid = *form.Grid1;
     if (grid.Tag == 1)
         return;
-    const int end = EndOfList(grid);
+    const int end = MarkerListEnd(grid);
     const double distEnd = MainScan->distEnd;
     if (mode == kTransformFlip || mode == kTransformDepthScale) {
         for (int r = 1; r < end; ++r) {

@@ -21,14 +21,6 @@ double ParseMetres(const QString &text)
     return *value;
 }
 
-// One past the last marker row.
-int EndOfList(const StringGrid &grid)
-{
-    int r = 1;
-    while (r < grid.RowCount() && !IsEmptyCell(grid.Cell(kDistanceCol, r)) && !IsEmptyCell(grid.Cell(kDepthCol, r)))
-        ++r;
-    return r;
-}
 
 struct Extremes {
     double sum = 0, max = 0, min = 0;
@@ -49,6 +41,14 @@ void SetIfShown(TextLabel *label, const QString &text)
 }
 
 }  // namespace
+
+int MarkerListEnd(const StringGrid &grid)
+{
+    int r = 1;
+    while (r < grid.RowCount() && !IsEmptyCell(grid.Cell(kDistanceCol, r)) && !IsEmptyCell(grid.Cell(kDepthCol, r)))
+        ++r;
+    return r;
+}
 
 QString DistanceText(int unit, double metres)
 {
@@ -84,7 +84,7 @@ void UpdateMarkerTable(TF1 &form)
     StringGrid &grid = *form.Grid1;
     const int distUnit = form.lblDistUnit->Tag;
     const int depthUnit = form.lblDepthUnit->Tag;
-    const int end = EndOfList(grid);
+    const int end = MarkerListEnd(grid);
     for (int r = 1; r < end; ++r)
         for (int c = 0; c < 4; ++c)
             grid.SetCell(c, r, QString());

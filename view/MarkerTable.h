@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class StringGrid;
 class TF1;
 
 // The marker table Grid1: row 0 holds the captions, each marker row its
@@ -10,6 +11,10 @@ class TF1;
 // list ends at the first row whose column 4 or 5 is empty. Distance unit
 // (tag of lblDistUnit): 0 metres, 1 centimetres, 2 millimetres; depth unit
 // (tag of lblDepthUnit): the same plus 3 nanoseconds of two-way time.
+
+// One past the last row of the marker list: the first row from 1 on whose
+// hidden distance or depth cell is empty (blank text counts as empty).
+int MarkerListEnd(const StringGrid &grid);
 
 // Empties columns 0-5 of every marker row (the row count stays) and writes
 // "0.0" into the nine statistics labels.

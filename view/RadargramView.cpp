@@ -4,7 +4,9 @@
 #include "scan/DztData.h"
 #include "scan/NumberFormat.h"
 #include "view/ColorMap.h"
+#include "view/MarkerOperations.h"
 #include "view/MarkerOverlay.h"
+#include "view/MarkerTable.h"
 #include "view/RadargramRender.h"
 #include "view/RulerRender.h"
 #include "view/ScopeRender.h"
@@ -39,9 +41,10 @@ std::vector<Marker> MarkerList(const TF1 &form)
 {
     std::vector<Marker> markers;
     const StringGrid *grid = form.Grid1;
-    for (int row = 1; row < grid->RowCount(); ++row) {
-        const auto distance = NumberFormat::ParseFloat(grid->Cell(4, row));
-        const auto depth = NumberFormat::ParseFloat(grid->Cell(5, row));
+    const int end = MarkerListEnd(*grid);
+    for (int row = 1; row < end; ++row) {
+        const auto distance = MarkerValue(grid->Cell(4, row));
+        const auto depth = MarkerValue(grid->Cell(5, row));
         if (!distance || !depth)
             break;
         markers.push_back({*distance, *depth});
