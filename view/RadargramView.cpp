@@ -2,7 +2,6 @@
 
 #include "app/Fm1.h"
 #include "scan/DztData.h"
-#include "scan/NumberFormat.h"
 #include "view/ColorMap.h"
 #include "view/MarkerOperations.h"
 #include "view/MarkerOverlay.h"
