@@ -167,6 +167,48 @@ TEST_F(ConfigFile, WritingKeepsForeignLinesAndReplacesKeysInPlace)
     EXPECT_EQ(text.count(QStringLiteral("\nSIZE=")), 1);
 }
 
+// Another program's lines in QVX.cfg (UTF-8 Korean, Latin-1, bytes that are
+// no text at all, LF line ends, no final line end) survive the fifteen writes
+// of the settings byte for byte; the settings read back as written.
+TEST_F(ConfigFile, SettingsWriteKeepsOtherProgramsLinesByteForByte)
+{
+    const QByteArray utf8Korean = QStringLiteral("다른 프로그램").toUtf8();
+    const QByteArray head = "; " + utf8Korean + "\n[OTHER]\nname=caf\xE9\nraw=\x80\xFF\xC8\x01\n\n";
+    const QByteArray inMarker = "note=" + utf8Korean + "\n";
+    const QByteArray tail = "[LAST]\nend=\xFE\xFE";
+    {
+        QFile file(w().ConfigPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(head + "[MARKER]\nSIZE=9\n" + inMarker + tail);
+    }
+    w().LabelMakerSize->Tag = 4;
+    w().PaintTopRuler->SetHint(QStringLiteral("단계"));
+    SetConfig(w());
+
+    QFile file(w().ConfigPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray after = file.readAll();
+    // SIZE is replaced where it stands, the section's new keys follow its last line.
+    EXPECT_TRUE(after.startsWith(head + "[MARKER]\nSIZE=4\r\n" + inMarker + "COLOR=")) << after.toStdString();
+    EXPECT_TRUE(after.contains("\n" + tail + "\r\n[")) << "new sections follow the last line";
+    EXPECT_FALSE(after.contains(QByteArray("\xEF\xBF\xBD"))) << "no replacement characters";
+    EXPECT_FALSE(after.contains('?'));
+    // Every line the program wrote ends with CR LF.
+    for (const char *key : {"SCOPE_POS=", "GAP=", "COLOR=", "FNAME=", "StrikeOut=", "JpgFileNameOn="}) {
+        const qsizetype at = after.indexOf(QByteArray("\n") + key);
+        ASSERT_GE(at, 0) << key;
+        const qsizetype lf = after.indexOf('\n', at + 1);
+        ASSERT_GT(lf, at) << key;
+        EXPECT_EQ(after[lf - 1], '\r') << key;
+    }
+
+    w().LabelMakerSize->Tag = 0;
+    w().PaintTopRuler->SetHint(QString());
+    GetConfig(w());
+    EXPECT_EQ(w().LabelMakerSize->Tag, 4);
+    EXPECT_EQ(w().PaintTopRuler->Hint(), QStringLiteral("단계"));
+}
+
 TEST_F(ConfigFile, LongGapIsWrittenWholeAndReadBackCutTo255)
 {
     const QString gap = QString(300, QLatin1Char('7'));

@@ -55,6 +55,57 @@ TEST(ProfileFile, WritesKeyByKeyAndKeepsForeignLines)
     EXPECT_FALSE(ProfileFile::WriteString(dir.Path("no/such/dir/x.cfg"), "A", "B", "C"));
 }
 
+// Lines of other programs keep their bytes and line ends whatever their
+// encoding; only the line the program writes is CP949 with CR LF.
+TEST(ProfileFile, ForeignLinesKeepTheirBytesAndLineEnds)
+{
+    const std::string utf8Korean = "\xEC\x84\xA4\xEC\xA0\x95";  // "설정" in UTF-8
+    const std::string latin1 = "caf\xE9";
+    const std::string invalid = "\x80\xFF\xC8";
+    const struct {
+        const char *what;
+        std::string before;
+        const char *section, *key, *value;
+        std::string after;
+    } cases[] = {
+        {"key replaced in an LF file",
+         "; " + utf8Korean + "\n[SCOPE]\nname=" + latin1 + "\nSCOPE_POS=0\nbad=" + invalid + "\n",
+         "SCOPE", "SCOPE_POS", "1",
+         "; " + utf8Korean + "\n[SCOPE]\nname=" + latin1 + "\nSCOPE_POS=1\r\nbad=" + invalid + "\n"},
+        {"key added after the section's foreign lines",
+         "[MARKER]\nnote=" + utf8Korean + "\n\n[X]\nv=" + invalid + "\n",
+         "MARKER", "SIZE", "3",
+         "[MARKER]\nnote=" + utf8Korean + "\nSIZE=3\r\n\n[X]\nv=" + invalid + "\n"},
+        {"section added after a last line without line end",
+         "[X]\nv=" + latin1,
+         "JPG", "JpgFileNameOn", "1",
+         "[X]\nv=" + latin1 + "\r\n[JPG]\r\nJpgFileNameOn=1\r\n"},
+        {"key added to a section that ends the file without line end",
+         "[JPG]\r\nother=" + invalid,
+         "JPG", "JpgFileNameOn", "0",
+         "[JPG]\r\nother=" + invalid + "\r\nJpgFileNameOn=0\r\n"},
+        {"Korean value written in CP949 among UTF-8 lines",
+         "[MARKER]\nFNAME=x\nkeep=" + utf8Korean + "\n",
+         "MARKER", "FNAME", "\xEA\xB5\xB4\xEB\xA6\xBC",  // "굴림"
+         "[MARKER]\nFNAME=" + AnsiCodePage::FromUtf8("\xEA\xB5\xB4\xEB\xA6\xBC") + "\r\nkeep=" + utf8Korean + "\n"},
+        {"lone CR bytes and CR LF lines kept",
+         "a=1\rb\r\n[S]\r\nk=old\r\n",
+         "S", "k", "new",
+         "a=1\rb\r\n[S]\r\nk=new\r\n"},
+    };
+    for (const auto &c : cases) {
+        TestDir dir;
+        const QString path = dir.Write("QVX.cfg", Bytes(c.before));
+        ASSERT_TRUE(ProfileFile::WriteString(path, QString::fromUtf8(c.section), QString::fromUtf8(c.key),
+                                             QString::fromUtf8(c.value)))
+            << c.what;
+        EXPECT_EQ(ReadAll(path), QByteArray::fromStdString(c.after)) << c.what;
+        EXPECT_EQ(ProfileFile::ReadString(path, QString::fromUtf8(c.section), QString::fromUtf8(c.key), "none"),
+                  QString::fromUtf8(c.value))
+            << c.what;
+    }
+}
+
 TEST(ProfileFile, LongValuesAreCutOnRead)
 {
     TestDir dir;

@@ -4,32 +4,62 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringList>
 
 #include <climits>
+#include <vector>
 
 namespace ProfileFile {
 namespace {
 
-struct Lines {
-    QStringList lines;
-    QString newline = QStringLiteral("\r\n");
+// One line of the file as it stands: its bytes, the line end that followed
+// them ("\r\n", "\n", or nothing for a last line without one) and its text
+// decoded from CP949 for matching section and key names. Lines are written
+// back from their bytes, so a line of another program keeps its encoding and
+// line end even where its bytes are no CP949 text.
+struct Line {
+    QByteArray bytes;
+    QByteArray end;
+    QString text;
 };
 
-bool Load(const QString &path, Lines &out)
+// The program's own lines: CP949 with CR LF line ends.
+const QByteArray kOwnLineEnd = QByteArrayLiteral("\r\n");
+
+QString Decode(const QByteArray &bytes)
+{
+    const std::string utf8 = AnsiCodePage::ToUtf8(std::string_view(bytes.constData(), bytes.size()));
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+Line OwnLine(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    const std::string ansi = AnsiCodePage::FromUtf8(std::string_view(utf8.constData(), utf8.size()));
+    return Line{QByteArray(ansi.data(), static_cast<qsizetype>(ansi.size())), kOwnLineEnd, text};
+}
+
+bool Load(const QString &path, std::vector<Line> &out)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = file.readAll();
-    const std::string utf8 = AnsiCodePage::ToUtf8(std::string_view(bytes.constData(), bytes.size()));
-    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    if (!text.contains(QLatin1String("\r\n")) && text.contains(QLatin1Char('\n')))
-        out.newline = QStringLiteral("\n");
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    out.lines = text.split(QLatin1Char('\n'));
-    if (!out.lines.isEmpty() && out.lines.last().isEmpty())
-        out.lines.removeLast();  // the file's final line end
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const qsizetype lf = bytes.indexOf('\n', at);
+        Line line;
+        if (lf < 0) {
+            line.bytes = bytes.mid(at);
+            at = bytes.size();
+        } else {
+            const bool crlf = lf > at && bytes[lf - 1] == '\r';
+            line.bytes = bytes.mid(at, lf - at - (crlf ? 1 : 0));
+            line.end = crlf ? kOwnLineEnd : QByteArrayLiteral("\n");
+            at = lf + 1;
+        }
+        line.text = Decode(line.bytes);
+        out.push_back(std::move(line));
+    }
     return true;
 }
 
@@ -54,10 +84,10 @@ bool KeyMatches(const QString &line, const QString &key, QString *value)
 }
 
 // Index of the section's header line, or -1.
-int FindSection(const QStringList &lines, const QString &section)
+int FindSection(const std::vector<Line> &lines, const QString &section)
 {
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString name = SectionOf(lines[i]);
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+        const QString name = SectionOf(lines[i].text);
         if (!name.isNull() && name.compare(section, Qt::CaseInsensitive) == 0)
             return i;
     }
@@ -65,10 +95,10 @@ int FindSection(const QStringList &lines, const QString &section)
 }
 
 // One past the last line of the section that starts at header.
-int SectionEnd(const QStringList &lines, int header)
+int SectionEnd(const std::vector<Line> &lines, int header)
 {
     int end = header + 1;
-    while (end < lines.size() && SectionOf(lines[end]).isNull())
+    while (end < static_cast<int>(lines.size()) && SectionOf(lines[end].text).isNull())
         ++end;
     return end;
 }
@@ -77,55 +107,62 @@ int SectionEnd(const QStringList &lines, int header)
 
 QString ReadString(const QString &path, const QString &section, const QString &key, const QString &defaultValue)
 {
-    Lines file;
-    if (!Load(path, file))
+    std::vector<Line> lines;
+    if (!Load(path, lines))
         return defaultValue.left(kMaxValueChars);
-    const int header = FindSection(file.lines, section);
+    const int header = FindSection(lines, section);
     if (header < 0)
         return defaultValue.left(kMaxValueChars);
-    const int end = SectionEnd(file.lines, header);
+    const int end = SectionEnd(lines, header);
     QString value;
     for (int i = header + 1; i < end; ++i)
-        if (KeyMatches(file.lines[i], key, &value))
+        if (KeyMatches(lines[i].text, key, &value))
             return value.left(kMaxValueChars);
     return defaultValue.left(kMaxValueChars);
 }
 
 bool WriteString(const QString &path, const QString &section, const QString &key, const QString &value)
 {
-    Lines file;
-    Load(path, file);  // a missing file starts empty
+    std::vector<Line> lines;
+    Load(path, lines);  // a missing file starts empty
     QString clean = value;
     clean.remove(QLatin1Char('\r'));
     clean.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    const QString entry = key + QLatin1Char('=') + clean;
+    const Line entry = OwnLine(key + QLatin1Char('=') + clean);
 
-    const int header = FindSection(file.lines, section);
+    // A new line never runs on from a last line that has no line end.
+    auto insert = [&lines](int at, const Line &line) {
+        if (at > 0 && lines[at - 1].end.isEmpty())
+            lines[at - 1].end = kOwnLineEnd;
+        lines.insert(lines.begin() + at, line);
+    };
+    const int header = FindSection(lines, section);
     if (header < 0) {
-        file.lines << QLatin1Char('[') + section + QLatin1Char(']') << entry;
+        insert(static_cast<int>(lines.size()), OwnLine(QLatin1Char('[') + section + QLatin1Char(']')));
+        insert(static_cast<int>(lines.size()), entry);
     } else {
-        const int end = SectionEnd(file.lines, header);
+        const int end = SectionEnd(lines, header);
         int at = -1;
         for (int i = header + 1; i < end && at < 0; ++i)
-            if (KeyMatches(file.lines[i], key, nullptr))
+            if (KeyMatches(lines[i].text, key, nullptr))
                 at = i;
         if (at >= 0) {
-            file.lines[at] = entry;
+            lines[at] = entry;
         } else {
-            int insert = end;  // after the section's last non-blank line
-            while (insert > header + 1 && file.lines[insert - 1].trimmed().isEmpty())
-                --insert;
-            file.lines.insert(insert, entry);
+            int after = end;  // after the section's last non-blank line
+            while (after > header + 1 && lines[after - 1].text.trimmed().isEmpty())
+                --after;
+            insert(after, entry);
         }
     }
 
-    const QString text = file.lines.join(file.newline) + file.newline;
-    const QByteArray utf8 = text.toUtf8();
-    const std::string ansi = AnsiCodePage::FromUtf8(std::string_view(utf8.constData(), utf8.size()));
+    QByteArray bytes;
+    for (const Line &line : lines)
+        bytes += line.bytes + line.end;
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    out.write(ansi.data(), static_cast<qint64>(ansi.size()));
+    out.write(bytes);
     return out.commit();
 }
 

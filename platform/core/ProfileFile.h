@@ -4,8 +4,9 @@
 
 // A Windows-style profile (INI) file accessed key by key, as the program's
 // settings file is: "[SECTION]" lines, then "KEY=value" lines. Section and
-// key names match without regard to case; lines the program does not know
-// are kept as they stand. The file is stored in the ANSI code page (CP949).
+// key names match without regard to case. The lines the program writes are
+// in the ANSI code page (CP949) with CR LF line ends; every other line is
+// kept byte for byte, with its own encoding and line end.
 namespace ProfileFile {
 
 // Longest value text a read returns; longer values are cut.
