@@ -290,6 +290,40 @@ TEST_F(DialogHandlers, SettingsStoreAScopeSideWithoutSelectionAsLeft)
     EXPECT_EQ(w().PanelData->Docks()->DockOf(w().PanelScope), DockLayout::Dock::Left);
 }
 
+// The ruler step of the settings takes any text without a message: a text
+// that is no number above zero paints the automatic step, an empty one
+// switches the ruler back to automatic, a number is the step.
+TEST_F(DialogHandlers, RulerStepTakesAnyTextAndFallsBackToTheAutomaticStep)
+{
+    Open();
+    auto rulerAfterSettings = [this](bool automatic, const QString &step) {
+        Answer<TFConfig>(QDialog::Accepted, [automatic, step](TFConfig &d) {
+            if (d.cbAutoH->Checked() != automatic)
+                d.cbAutoH->click();
+            d.EditHGap->setText(step);
+        });
+        w().AdvGlowButton1Click(nullptr);
+        return w().PaintTopRuler->grab().toImage();
+    };
+    rulerAfterSettings(true, QStringLiteral("10"));  // the ruler takes the image's width
+    const QImage automatic = rulerAfterSettings(true, QStringLiteral("10"));
+    ASSERT_EQ(w().PaintTopRuler->Tag, 0);
+    for (const QString step : {QStringLiteral("abc"), QStringLiteral("1,5"), QStringLiteral("0"), QStringLiteral("-3")}) {
+        const QImage ruler = rulerAfterSettings(false, step);
+        EXPECT_EQ(w().PaintTopRuler->Hint(), step);
+        EXPECT_EQ(w().PaintTopRuler->Tag, 1) << step.toStdString();
+        EXPECT_TRUE(ruler == automatic) << step.toStdString() << " paints the automatic step";
+    }
+    EXPECT_TRUE(Texts(QStringLiteral("message")).empty()) << "no text is refused";
+
+    EXPECT_FALSE(rulerAfterSettings(false, QStringLiteral("0.3")) == automatic) << "a number is the step";
+    EXPECT_EQ(w().PaintTopRuler->Tag, 1);
+
+    rulerAfterSettings(false, QString());
+    EXPECT_EQ(w().PaintTopRuler->Tag, 0) << "an empty step is automatic again";
+    EXPECT_TRUE(Texts(QStringLiteral("message")).empty());
+}
+
 // ---- horizontal range
 
 TEST_F(DialogHandlers, HorizontalRangeShowsTheWholeScanAndClampsTheTypedRange)
