@@ -165,7 +165,9 @@ Bytes PictureShape(uint32_t shapeId, uint32_t bstoreIndex, const ClientAnchor &a
     Append16(body, 0x03BF);  // group: printable
     Append32(body, 0x00080000);
     Header(body, 0, 0, kClientAnchor, 18);
-    Append16(body, 0x0002);
+    // Flags 0: the picture moves and sizes with the cells under it (bit 0
+    // would keep it from moving, bit 1 from sizing).
+    Append16(body, 0x0000);
     for (uint16_t v : {a.col1, a.dx1, a.row1, a.dy1, a.col2, a.dx2, a.row2, a.dy2})
         Append16(body, v);
     Header(body, 0, 0, kClientData, 0);
