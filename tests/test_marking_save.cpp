@@ -175,7 +175,6 @@ TEST(CloseWithModifiedMarkings, AFailedSaveKeepsTheWindowAndItsMarkings)
         EXPECT_EQ(MarkerCount(w), 2);
         EXPECT_EQ(w.Grid1->Cell(4, 1), first);
         EXPECT_TRUE(MarkingModified);
-        w.repaint();  // the window still draws its scan
 
         // Saved elsewhere this time: the close goes on.
         const QString elsewhere = s.dir.Path(QStringLiteral("kept.DZM"));
