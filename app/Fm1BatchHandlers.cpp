@@ -9,6 +9,7 @@
 #include "app/FileCommands.h"
 #include "app/QuarvexApplication.h"
 #include "app/ScanOpening.h"
+#include "app/WorkbookHandOver.h"
 #include "report/BatchPaths.h"
 #include "report/ExcelReport.h"
 #include "report/JpgPicture.h"
@@ -244,5 +245,5 @@ void TF1::MenuItem10Click(QObject *)
     }
     QDir().rmdir(folder);
     busy.End();
-    Dialogs::Current().OpenDocument(workbook);
+    HandWorkbookToDesktop(workbook);
 }

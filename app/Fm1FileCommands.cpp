@@ -67,7 +67,7 @@ void TF1::AdvGlowButton5Click(QObject *)
     const int row = ListedRow(*GridFiles, LabelFN->Hint());
     QString target;
     if (row > 0 && !Panel7->isHidden()) {
-        target = DzmPath::MarkingPathFor(GridFiles->Cell(2, row));
+        target = DzmPath::SaveTargetFor(GridFiles->Cell(2, row));
         if (QFileInfo::exists(target) &&
             !dialogs.AskYesNo(QStringLiteral("기존 파일이 있습니다!\n\n덮어 쓰겠습니까?"), QStringLiteral("WARNING")))
             return;
@@ -75,11 +75,11 @@ void TF1::AdvGlowButton5Click(QObject *)
         SaveDialog1.filter = QStringLiteral("계측 DZM 파일|*.DZM");
         SaveDialog1.defaultExt = QStringLiteral(".DZM");
         SaveDialog1.confirmOverwrite = true;
-        SaveDialog1.initialPath = LabelFN->Hint().isEmpty() ? QString() : DzmPath::MarkingPathFor(LabelFN->Hint());
+        SaveDialog1.initialPath = LabelFN->Hint().isEmpty() ? QString() : DzmPath::SaveTargetFor(LabelFN->Hint());
         const QString chosen = dialogs.SaveFile(SaveDialog1);
         if (chosen.isEmpty())
             return;
-        target = DzmPath::MarkingPathFor(chosen);
+        target = DzmPath::SaveTargetFor(chosen);
     }
     if (SaveDzm(*this, target) != 1) {
         dialogs.ShowMessage(QStringLiteral("마킹 자료 저장 실패!"));

@@ -4,6 +4,7 @@
 
 #include "app/BusyState.h"
 #include "app/QuarvexApplication.h"
+#include "app/WorkbookHandOver.h"
 #include "report/CsvReport.h"
 #include "report/ExcelReport.h"
 #include "report/ExportPaths.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -118,7 +120,12 @@ void TF1::XLS1Click(QObject *)
     const QString target = AskExportPath(*this, QStringLiteral("엑셀 파일|*.XLS"), QStringLiteral(".XLS"));
     if (target.isEmpty())
         return;
-    const QString picture = TemporaryPicturePath(ProgramDir, QDateTime::currentDateTime());
+    // The picture lives only while the report is made. It goes into a folder
+    // of its own in the system's temporary folder: an installed copy's
+    // program folder is read-only.
+    const QTemporaryDir pictureFolder;
+    const QString picture = TemporaryPicturePath(pictureFolder.isValid() ? pictureFolder.path() : QDir::tempPath(),
+                                                 QDateTime::currentDateTime());
     bool made = false;
     {
         BusyState busy(*this);
@@ -137,5 +144,5 @@ void TF1::XLS1Click(QObject *)
         Dialogs::Current().MessageOk(QStringLiteral("엑셀파일 저장 실패"), QStringLiteral("주의"));
         return;
     }
-    Dialogs::Current().OpenDocument(target);
+    HandWorkbookToDesktop(target);
 }

@@ -40,6 +40,18 @@ void SwitchZoneGainsOff(TF1 &form)
     MainZoneGain->Clear();
 }
 
+// A scan that could not be read leaves the window empty, and then nothing
+// may name the scan shown before: a save would propose its marking file (or,
+// through the file list, overwrite it) with the empty window's markings.
+void ForgetShownFile(TF1 &form)
+{
+    form.LabelFN->SetHint(QString());
+    form.LabelFN->SetCaption(QStringLiteral("_"));
+    form.setWindowTitle(QStringLiteral("Quarvex v1.6"));
+    for (int r = 1; r < form.GridH->RowCount(); ++r)
+        form.GridH->SetCell(2, r, QString());
+}
+
 // Reads the marking file beside an opened scan into LoadedDzm and Grid1.
 int ReadMarkingFile(TF1 &form, const QString &dzm)
 {
@@ -83,6 +95,7 @@ int OpenDztDzm(TF1 &form, const QString &path)
     form.Grid1->Tag = 0;
     form.Image321->SetHint(QStringLiteral("DrawDzt"));
     if (MainScan->Load(dzt) != DztData::kLoaded) {
+        ForgetShownFile(form);
         Warn(QStringLiteral("DZT 열기 실패"));
         return kOpenFailed;
     }

@@ -22,7 +22,9 @@ QString ProgramFileName();
 // sets its time zero, then reads the marking file of the same base name if
 // there is one (text form first, then binary) into LoadedDzm and Grid1. On
 // a file system that tells case apart, a partner whose extension differs
-// only in case is found too. Messages are captioned "WARNNING". The caller
+// only in case is found too. A DZT that cannot be read leaves the window
+// empty and naming no file (file-name label and its hint, caption and
+// header values as at start). Messages are captioned "WARNNING". The caller
 // applies a result above 0 with ApplyLoadedFile.
 int OpenDztDzm(TF1 &form, const QString &path);
 

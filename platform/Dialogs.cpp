@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QThread>
 #include <QUrl>
@@ -116,4 +117,31 @@ bool QtDialogs::StartDetached(const QString &program, const QStringList &argumen
 
 void QtDialogs::Pause(int milliseconds) { QThread::msleep(static_cast<unsigned long>(std::max(0, milliseconds))); }
 
-void QtDialogs::OpenDocument(const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+namespace {
+
+// Whether the desktop names a program for the document's type. On Linux the
+// opener (xdg-open) is started without waiting, so a document type without a
+// program would pass for opened; xdg-mime is asked first. False only when it
+// answers and names none; without xdg-mime the desktop services decide.
+bool DesktopHasProgramFor(const QString &path)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    constexpr int kQueryTimeoutMs = 3000;
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                             QMimeDatabase().mimeTypeForFile(path).name()});
+    if (!query.waitForFinished(kQueryTimeoutMs) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0)
+        return true;
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+#else
+    Q_UNUSED(path);
+    return true;
+#endif
+}
+
+}  // namespace
+
+bool QtDialogs::OpenDocument(const QString &path)
+{
+    return DesktopHasProgramFor(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}

@@ -49,9 +49,10 @@ public:
     // A fixed pause of the calling thread, in milliseconds.
     virtual void Pause(int milliseconds) = 0;
 
-    // Hands a document to the desktop to open with its usual program; the
-    // desktop's answer is not reported.
-    virtual void OpenDocument(const QString &path) = 0;
+    // Hands a document to the desktop to open with its usual program; false
+    // when the desktop says it cannot open it (no program for the file's
+    // type, or no desktop services at all).
+    virtual bool OpenDocument(const QString &path) = 0;
 
     // The application's title: the caption of plain messages and of the
     // exception box.
@@ -82,5 +83,5 @@ public:
     int RunModal(QDialog &dialog) override;
     bool StartDetached(const QString &program, const QStringList &arguments) override;
     void Pause(int milliseconds) override;
-    void OpenDocument(const QString &path) override;
+    bool OpenDocument(const QString &path) override;
 };

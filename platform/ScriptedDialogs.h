@@ -43,8 +43,10 @@ public:
     std::function<int(QDialog &)> anyModal;
 
     std::vector<Shown> shown;
-    // Documents handed to the desktop (none is opened).
+    // Documents handed to the desktop (none is opened); each is taken
+    // unless openDocumentFails.
     std::vector<QString> openedDocuments;
+    bool openDocumentFails = false;
     int unanswered = 0;
 
     // Processes asked for, in order; each start succeeds unless startFails.
@@ -56,8 +58,11 @@ public:
     std::vector<Started> started;
     bool startFails = false;
     bool realStarts = false;
-    // Pauses asked for, in milliseconds; none is waited.
+    // Pauses asked for, in milliseconds; none is waited. onPause, when set,
+    // runs at each pause with its length, so a test can look at what a
+    // command has made so far.
     std::vector<int> pauses;
+    std::function<void(int milliseconds)> onPause;
 
     void ShowMessage(const QString &text) override;
     void MessageOk(const QString &text, const QString &caption) override;
@@ -70,7 +75,7 @@ public:
     int RunModal(QDialog &dialog) override;
     bool StartDetached(const QString &program, const QStringList &arguments) override;
     void Pause(int milliseconds) override;
-    void OpenDocument(const QString &path) override;
+    bool OpenDocument(const QString &path) override;
 
 private:
     Dialogs *before_;

@@ -27,6 +27,12 @@ QString MarkingPathFor(const QString &path)
     return path + kExt;
 }
 
+QString SaveTargetFor(const QString &path)
+{
+    const qsizetype dot = ExtensionDot(path);
+    return (dot < 0 ? path : path.left(dot)) + QStringLiteral(".DZM");
+}
+
 std::optional<ScanPair> ScanPairOf(const QString &path)
 {
     const qsizetype dot = ExtensionDot(path);

@@ -13,6 +13,12 @@ namespace DzmPath {
 // is replaced by ".DZM", and anything else gets ".DZM" appended.
 QString MarkingPathFor(const QString &path);
 
+// The file the save command writes for a chosen name: its extension (from
+// the last full stop after the last folder separator) replaced by ".DZM", or
+// ".DZM" appended when the name has none; "b.markers" and "b.dzm" both give
+// "b.DZM", the name the opener pairs with "b.DZT".
+QString SaveTargetFor(const QString &path);
+
 struct ScanPair {
     QString dzt;
     QString dzm;

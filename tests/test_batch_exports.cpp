@@ -268,6 +268,24 @@ TEST_F(BatchExports, WorkbookGathersOneBlockPerOpenedFile)
     EXPECT_EQ(text(100, 0), QStringLiteral("<none>"));
 }
 
+TEST_F(BatchExports, AWorkbookTheDesktopCannotOpenIsNamed)
+{
+    const QString workbook = dir.Path(QStringLiteral("batch.xls"));
+    List({a, b});
+    f.dialogs.saveFiles.push_back(workbook);
+    f.dialogs.openDocumentFails = true;
+    w().MenuItem10Click(nullptr);
+    EXPECT_EQ(Statuses(2), (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
+    EXPECT_EQ(f.dialogs.openedDocuments, std::vector<QString>{workbook});
+    EXPECT_EQ(Texts(), (QStringList{QStringLiteral("|엑셀 파일|*.XLS|*.XLS"),
+                                    QStringLiteral("Quarvex 1.6|엑셀파일을 열 수 없습니다.\n\n저장 위치:\n") +
+                                        QDir::toNativeSeparators(workbook)}));
+    EXPECT_FALSE(w().PnlMsg->isVisible());
+    const auto book = xlstest::ReadWithXlrd(workbook);
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->Cell(0, 51, 1)->value, QStringLiteral("b.dzt")) << "the workbook is there";
+}
+
 TEST_F(BatchExports, ALongMarkerTablePushesTheNextBlockDown)
 {
     OpenHere(b);

@@ -25,6 +25,25 @@ TEST(DzmPath, MarkingPathForASave)
         EXPECT_EQ(DzmPath::MarkingPathFor(QString::fromUtf8(c.path)), QString::fromUtf8(c.expected)) << c.path;
 }
 
+TEST(DzmPath, SaveTargetForAChosenName)
+{
+    const struct {
+        const char *path;
+        const char *expected;
+    } cases[] = {
+        {"/data/b.markers", "/data/b.DZM"},  // any extension is replaced
+        {"/data/c.dzm", "/data/c.DZM"},      // in capitals, as the opener pairs it
+        {"/data/line.DZT", "/data/line.DZM"},
+        {"/data/line", "/data/line.DZM"},  // none: appended
+        {"/data/a.b.c", "/data/a.b.DZM"},  // only the last one
+        {"/d.x/line", "/d.x/line.DZM"},    // a full stop in a folder is no extension
+        {"C:\\측선.1\\라인 1", "C:\\측선.1\\라인 1.DZM"},
+        {"", ".DZM"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DzmPath::SaveTargetFor(QString::fromUtf8(c.path)), QString::fromUtf8(c.expected)) << c.path;
+}
+
 TEST(DzmPath, PairOfAScanOrMarkingFile)
 {
     const struct {

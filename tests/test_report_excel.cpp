@@ -10,9 +10,31 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 namespace {
+
+// Points the system's temporary folder (TMPDIR) at path while it lives.
+class TemporaryFolderAt {
+public:
+    explicit TemporaryFolderAt(const QString &path)
+        : had_(qEnvironmentVariableIsSet("TMPDIR")), before_(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", path.toLocal8Bit());
+    }
+    ~TemporaryFolderAt()
+    {
+        if (had_)
+            qputenv("TMPDIR", before_);
+        else
+            qunsetenv("TMPDIR");
+    }
+
+private:
+    bool had_;
+    QByteArray before_;
+};
 
 // A picture placed on the first sheet that shows pictures.
 struct PlacedPicture {
@@ -243,11 +265,11 @@ TEST_F(ExcelReport, FailuresAreReportedAndNothingIsOpened)
     }
 }
 
-TEST_F(ExcelReport, UnwritableProgramFolderShowsTheErrorAndEndsTheBusyState)
+TEST_F(ExcelReport, UnwritableTemporaryFolderShowsTheErrorAndEndsTheBusyState)
 {
     InstallTemplate();
     OpenWithTwoMarkers();
-    w().ProgramDir = dir.Write(QStringLiteral("notafolder"), {1});
+    const TemporaryFolderAt temp(dir.Write(QStringLiteral("notafolder"), {1}));
     f.dialogs.saveFiles.push_back(dir.Path(QStringLiteral("r.xls")));
     w().XLS1Click(w().XLS1);
     EXPECT_EQ(f.dialogs.shown.back().kind, QStringLiteral("exception"));
@@ -255,6 +277,63 @@ TEST_F(ExcelReport, UnwritableProgramFolderShowsTheErrorAndEndsTheBusyState)
     EXPECT_TRUE(f.dialogs.openedDocuments.empty());
     EXPECT_FALSE(w().PnlMsg->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// An installed copy: the program folder is read-only (for a test run by the
+// superuser the folder is watched instead). The temporary picture goes into
+// the system's temporary folder, is gone afterwards, and the report is made.
+TEST_F(ExcelReport, TemporaryPictureNeverGoesIntoTheProgramFolder)
+{
+    InstallTemplate();
+    OpenWithTwoMarkers();
+    QDir(dir.Path(QString())).mkdir(QStringLiteral("tmp"));
+    const TemporaryFolderAt temp(dir.Path(QStringLiteral("tmp")));
+    const QString program = w().ProgramDir;
+    const QFileDevice::Permissions writable = QFile::permissions(program);
+    ASSERT_TRUE(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                   QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    QStringList inProgramFolder, inTemporaryFolder;
+    f.dialogs.onPause = [&](int) {
+        inProgramFolder << QDir(program).entryList(QDir::Files | QDir::Hidden);
+        for (QDirIterator it(dir.Path(QStringLiteral("tmp")), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+             it.hasNext();)
+            inTemporaryFolder << QFileInfo(it.next()).fileName();
+    };
+    const QString target = dir.Path(QStringLiteral("report.xls"));
+    f.dialogs.saveFiles.push_back(target);
+    w().XLS1Click(w().XLS1);
+    QFile::setPermissions(program, writable);
+
+    EXPECT_EQ(f.dialogs.pauses, (std::vector<int>{250, 250}));
+    EXPECT_EQ(inProgramFolder, (QStringList{QStringLiteral("f000.dll"), QStringLiteral("f000.dll")}));
+    ASSERT_EQ(inTemporaryFolder.size(), 2) << "one picture, seen at both pauses";
+    EXPECT_TRUE(inTemporaryFolder[0].endsWith(QStringLiteral(".JPG")));
+    EXPECT_FALSE(QDirIterator(dir.Path(QStringLiteral("tmp")), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                     .hasNext())
+        << "nothing is left in the temporary folder";
+    EXPECT_EQ(f.dialogs.shown.size(), 1u) << "only the save dialog";
+    EXPECT_EQ(f.dialogs.openedDocuments, std::vector<QString>{target});
+    const auto pictures = PicturesIn(target);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(std::make_pair(pictures[0].row, pictures[0].col), std::make_pair(0, 5));
+}
+
+// The desktop has no program for the workbook: the operator is told where it
+// was saved.
+TEST_F(ExcelReport, AWorkbookTheDesktopCannotOpenIsNamed)
+{
+    InstallTemplate();
+    OpenWithTwoMarkers();
+    const QString target = dir.Path(QStringLiteral("report.xls"));
+    f.dialogs.saveFiles.push_back(target);
+    f.dialogs.openDocumentFails = true;
+    w().XLS1Click(w().XLS1);
+    EXPECT_EQ(f.dialogs.openedDocuments, std::vector<QString>{target});
+    ASSERT_EQ(f.dialogs.shown.size(), 2u);
+    EXPECT_EQ(f.dialogs.shown[1].kind, QStringLiteral("message"));
+    EXPECT_EQ(f.dialogs.shown[1].text,
+              QStringLiteral("엑셀파일을 열 수 없습니다.\n\n저장 위치:\n") + QDir::toNativeSeparators(target));
+    EXPECT_EQ(PicturesIn(target).size(), 1u) << "the workbook is there";
 }
 
 TEST_F(ExcelReport, WithoutAScanTheCommandWarns)

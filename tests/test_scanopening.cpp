@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"NoExtension", {{"b", Kind::Scan}}, "b", kOpenFailed, {QStringLiteral("DZT 열기 실패")},
                  "first.dzt", 3},
         OpenCase{"UnreadableScanEmptiesTheWindow", {{"b.dzt", Kind::Garbage}}, "b.dzt", kOpenFailed,
-                 {QStringLiteral("DZT 열기 실패")}, "first.dzt", 0},
+                 {QStringLiteral("DZT 열기 실패")}, "_", 0},
         OpenCase{"DamagedMarkingAppliesNothing", {{"b.dzt", Kind::Scan}, {"b.DZM", Kind::DamagedBinary}}, "b.dzt",
                  kOpened, {kDamaged}, "b.dzt", 0},
         OpenCase{"NotAMarkingFile", {{"b.dzt", Kind::Scan}, {"b.DZM", Kind::Garbage}}, "b.dzt", kOpened,

@@ -1,0 +1,230 @@
+// The save command and closing, driven through the window's buttons and its
+// close path: a save never targets the marking file of a scan the window no
+// longer shows, a failed save never loses the markings at closing, and the
+// marking file is written under the chosen name with ".DZM".
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/ScanFiles.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSavePrompt = QStringLiteral("마킹이 수정되었습니다.\n\n저장하시겠습니까?");
+const QString kSaveFailed = QStringLiteral("마킹 자료 저장 실패!");
+const QString kSaved = QStringLiteral("자료 저장 완료!");
+
+QByteArray Bytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void Click(QWidget *target, QPoint at)
+{
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+}
+
+int MarkerCount(const TF1 &w)
+{
+    int n = 0;
+    while (n + 1 < w.Grid1->RowCount() && !w.Grid1->Cell(4, n + 1).isEmpty())
+        ++n;
+    return n;
+}
+
+// A shown window that opened dir/name through the open button.
+struct OpenedWindow : MainWindowFixture {
+    TestDir dir;
+    TF1 &w;
+    explicit OpenedWindow(const QString &name = QStringLiteral("line.dzt")) : w(*form)
+    {
+        ScanFiles::WriteScan(dir, name);
+        w.show();
+        QApplication::processEvents();
+    }
+    ~OpenedWindow() { w.hide(); }
+    void OpenByButton(const QString &path)
+    {
+        dialogs.openFiles.push_back({path});
+        w.AdvGlowButton20->click();
+    }
+    QStringList Texts() const
+    {
+        QStringList texts;
+        for (const auto &s : dialogs.shown)
+            texts << s.text;
+        return texts;
+    }
+};
+
+// The broken files an operator may pick by mistake; each is refused with
+// "DZT 열기 실패" after the window was emptied.
+enum class Broken { NotAScan, Empty, HeaderCutOff };
+
+QString WriteBroken(const OpenedWindow &s, Broken kind)
+{
+    switch (kind) {
+    case Broken::NotAScan: return s.dir.Write(QStringLiteral("notes.dzt"), {'h', 'e', 'l', 'l', 'o', '\n', 1, 2});
+    case Broken::Empty: return s.dir.Write(QStringLiteral("empty.dzt"), {});
+    case Broken::HeaderCutOff: {
+        const QString path = ScanFiles::WriteScan(s.dir, QStringLiteral("cut.dzt"));
+        QFile file(path);
+        EXPECT_TRUE(file.resize(100));
+        return path;
+    }
+    }
+    return {};
+}
+
+TEST(SaveAfterAFailedOpen, TheEarlierMarkingFileStaysByteForByte)
+{
+    for (Broken kind : {Broken::NotAScan, Broken::Empty, Broken::HeaderCutOff}) {
+        for (bool listed : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "broken file " << int(kind) << (listed ? ", scan listed" : ""));
+            OpenedWindow s(QStringLiteral("first.dzt"));
+            const QString scan = s.dir.Path(QStringLiteral("first.dzt"));
+            const QString dzm = s.dir.Write(QStringLiteral("first.DZM"), ScanFiles::BinaryMarking(scan));
+            const QByteArray before = Bytes(dzm);
+            if (listed) {  // the scan in the file list, the list shown
+                s.w.GridFiles->SetCell(0, 1, QStringLiteral("1"));
+                s.w.GridFiles->SetCell(1, 1, QStringLiteral("first.dzt"));
+                s.w.GridFiles->SetCell(2, 1, scan);
+                s.w.AdvGlowButton3->click();
+                ASSERT_FALSE(s.w.Panel7->isHidden());
+            }
+            s.OpenByButton(scan);
+            ASSERT_EQ(s.w.ScanLoaded, 1);
+            ASSERT_EQ(MarkerCount(s.w), 2);
+
+            // A hurried operator: "open here", "overwrite" and whatever name
+            // the save dialog proposes.
+            s.dialogs.anyYesNo = [](const QString &text) { return text.startsWith(QStringLiteral("기존 파일")); };
+            s.dialogs.anySaveFile = [](const Dialogs::FileRequest &request) { return request.initialPath; };
+            s.OpenByButton(WriteBroken(s, kind));
+            ASSERT_TRUE(s.Texts().contains(QStringLiteral("DZT 열기 실패")));
+            EXPECT_EQ(s.w.ScanLoaded, 0);
+
+            for (const QString &shown : {s.w.LabelFN->Caption(), s.w.LabelFN->Hint(), s.w.windowTitle()})
+                EXPECT_FALSE(shown.contains(QStringLiteral("first"))) << shown.toStdString();
+            for (int r = 0; r < s.w.GridH->RowCount(); ++r)
+                EXPECT_FALSE(s.w.GridH->Cell(2, r).contains(QStringLiteral("first"))) << "header row " << r;
+
+            s.w.AdvGlowButton5->click();
+            EXPECT_EQ(Bytes(dzm), before);
+            EXPECT_FALSE(s.Texts().contains(kSaved));
+        }
+    }
+}
+
+// Closing with modified markings, answering Yes, and a save that does not
+// happen: the window stays with its scan and markings, and a later close
+// that saves goes through.
+TEST(CloseWithModifiedMarkings, AFailedSaveKeepsTheWindowAndItsMarkings)
+{
+    const struct {
+        const char *what;
+        const char *target;      // relative to the test folder; empty: the save dialog is cancelled
+        bool directoryInTheWay;  // a folder stands at the target
+        bool failureShown;
+    } cases[] = {
+        {"folder missing", "no/such/folder/line.DZM", false, true},
+        {"directory in the way", "line.DZM", true, true},
+        {"save dialog cancelled", "", false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenedWindow s;
+        TF1 &w = s.w;
+        s.OpenByButton(s.dir.Path(QStringLiteral("line.dzt")));
+        ASSERT_EQ(w.ScanLoaded, 1);
+        w.N8->trigger();  // marking mode
+        Click(w.Image321, {30, 40});
+        Click(w.Image321, {70, 90});
+        ASSERT_EQ(MarkerCount(w), 2);
+        ASSERT_TRUE(MarkingModified);
+        const QString first = w.Grid1->Cell(4, 1);
+        if (c.directoryInTheWay) {
+            ASSERT_TRUE(QDir(s.dir.Path(QString())).mkdir(QString::fromUtf8(c.target)));
+        }
+        const QString target = *c.target ? s.dir.Path(QString::fromUtf8(c.target)) : QString();
+        s.dialogs.shown.clear();
+        s.dialogs.yesNo.push_back(true);
+        s.dialogs.saveFiles.push_back(target);
+
+        EXPECT_FALSE(w.close());
+        QApplication::processEvents();
+        EXPECT_TRUE(w.isVisible());
+        QStringList expected{kSavePrompt, QStringLiteral("계측 DZM 파일|*.DZM")};
+        if (c.failureShown)
+            expected << kSaveFailed;
+        EXPECT_EQ(s.Texts(), expected);
+        ASSERT_NE(MainScan, nullptr);
+        ASSERT_NE(MainZoneGain, nullptr);
+        ASSERT_NE(MainColorMap, nullptr);
+        EXPECT_EQ(w.ScanLoaded, 1);
+        EXPECT_GT(MainScan->traceCount, 0);
+        EXPECT_EQ(MarkerCount(w), 2);
+        EXPECT_EQ(w.Grid1->Cell(4, 1), first);
+        EXPECT_TRUE(MarkingModified);
+
+        // Saved elsewhere this time: the close goes on.
+        const QString elsewhere = s.dir.Path(QStringLiteral("kept.DZM"));
+        s.dialogs.shown.clear();
+        s.dialogs.yesNo.push_back(true);
+        s.dialogs.saveFiles.push_back(elsewhere);
+        EXPECT_TRUE(w.close());
+        EXPECT_EQ(s.Texts(), (QStringList{kSavePrompt, QStringLiteral("계측 DZM 파일|*.DZM"), kSaved}));
+        EXPECT_TRUE(QFile::exists(elsewhere));
+        EXPECT_EQ(MainScan, nullptr);
+    }
+}
+
+TEST(SaveCommand, TheChosenNameTakesTheMarkingExtension)
+{
+    const struct {
+        const char *chosen;  // relative to the test folder
+        const char *written;
+    } cases[] = {
+        {"b.markers", "b.DZM"},
+        {"c.dzm", "c.DZM"},
+        {"d.DzM", "d.DZM"},
+        {"e.DZM", "e.DZM"},
+        {"f", "f.DZM"},
+        {"g.csv", "g.DZM"},
+        {"h.tar.gz", "h.tar.DZM"},
+        {"dotted.dir/i", "dotted.dir/i.DZM"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.chosen);
+        OpenedWindow s;
+        s.OpenByButton(s.dir.Path(QStringLiteral("line.dzt")));
+        ASSERT_EQ(s.w.ScanLoaded, 1);
+        QDir(s.dir.Path(QString())).mkdir(QStringLiteral("dotted.dir"));
+        const QStringList before = QDir(s.dir.Path(QString())).entryList(QDir::Files);
+        s.dialogs.shown.clear();
+        s.dialogs.saveFiles.push_back(s.dir.Path(QString::fromUtf8(c.chosen)));
+        s.w.AdvGlowButton5->click();
+        EXPECT_EQ(s.Texts(), (QStringList{QStringLiteral("계측 DZM 파일|*.DZM"), kSaved}));
+        const QString written = s.dir.Path(QString::fromUtf8(c.written));
+        EXPECT_TRUE(QFile::exists(written));
+        EXPECT_TRUE(Bytes(written).startsWith("DZM,2.2"));
+        QStringList after = QDir(s.dir.Path(QString())).entryList(QDir::Files);
+        after.removeOne(QString::fromUtf8(c.written));
+        EXPECT_EQ(after, before) << "no other file is written";
+        if (QString::fromUtf8(c.written).startsWith(QStringLiteral("dotted.dir/"))) {
+            EXPECT_EQ(QDir(s.dir.Path(QStringLiteral("dotted.dir"))).entryList(QDir::Files),
+                      QStringList{QStringLiteral("i.DZM")});
+        }
+    }
+}
+
+}  // namespace
