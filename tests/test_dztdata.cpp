@@ -217,6 +217,7 @@ TEST(DztLoad, RefusesLayoutsThatCannotBeRead)
     } cases[] = {
         {"12-bit samples", 6, 12},  {"0-bit samples", 6, 0},     {"64-bit samples", 6, 64},
         {"no samples", 4, 0},       {"negative samples", 4, -5}, {"no channels", 52, 0},
+        {"one sample", 4, 1},       {"two samples", 4, 2},
         {"negative channels", 52, -1}, {"negative data field", 2, -3}, {"offset beyond end", 2, 1000},
         {"huge channel count", 52, 32767},
     };
@@ -310,11 +311,14 @@ TEST(DztProcessing, DegenerateScansStayFinite)
     };
     for (const auto &traces : fixtures) {
         DztData scan;
-        ASSERT_EQ(scan.Load(dir.Write("z.dzt", ScanWithSamples(traces, 0.0f, 5.0f))), 1);
+        ASSERT_EQ(scan.Load(dir.Write("z.dzt", ScanWithSamples(traces, 100.0f, 0.0f))), 1);
         scan.Normalize();
         scan.InitTimeZero();
         EXPECT_TRUE(AllFinite(scan));
-        EXPECT_EQ(scan.timeZeroSample, 0);  // no range: no time-zero shift
+        EXPECT_EQ(scan.timeZeroSample, 0);
+        // Without a time range there are no depths: such a header is refused.
+        DztData noRange;
+        EXPECT_EQ(noRange.Load(dir.Write("r.dzt", ScanWithSamples(traces, 0.0f, 5.0f))), DztData::kNoWholeTrace);
     }
     DztData scan;
     ASSERT_EQ(scan.Load(dir.Write("o.dzt", ScanWithSamples(fixtures[1]))), 1);
