@@ -8,6 +8,8 @@
 #include "view/RadargramView.h"
 #include "view/MarkerTable.h"
 
+#include <cmath>
+
 namespace {
 
 constexpr int kCascadeDown = 25;
@@ -44,6 +46,7 @@ void TakeCarriedScan()
     }
     auto *fresh = new DztData;
     fresh->CopyFrom(*LoadedDzm.scan);
+    fresh->KeepWindowsWithinScan();
     delete MainScan;
     MainScan = fresh;
     LoadedDzm.scan.reset();
@@ -60,10 +63,17 @@ void ApplyMarkingFile(TF1 &form)
     if (dzm.AppliesToReadScan() && form.ScanLoaded == 1)
         MainScan->gain = dzm.gain;
     ApplyZoneGains(form);
-    form.btnURATE->SetHint(NumberFormat::FloatToStr(dzm.dielectric));
-    form.btnURATE->SetCaption(NumberFormat::FormatFloat(NumberMask1, dzm.dielectric));
+    // A constant that no wave speed can follow (zero or less) leaves the
+    // scan's own, and the button shows the constant the depths follow.
+    const bool dielectricUsable = std::isfinite(dzm.dielectric) && dzm.dielectric > 0;
+    const double dielectric = dielectricUsable ? dzm.dielectric : MainScan->dielectric;
+    form.btnURATE->SetHint(NumberFormat::FloatToStr(dielectric));
+    form.btnURATE->SetCaption(NumberFormat::FormatFloat(NumberMask1, dielectric));
     if (dzm.loadState < 10) {
-        MainScan->depthEnd = MainScan->DepthFromTime(dzm.dielectric, 0);
+        // The markers read are already on the file's scale; every depth of
+        // the scan follows the file's constant.
+        if (dielectricUsable)
+            MainScan->ChangeDielectric(dzm.dielectric);
         form.btnLRConv->Tag = dzm.flipped;
         if (dzm.flipped == 1)
             MainScan->FlipLeftRight();

@@ -89,12 +89,7 @@ void TF1::N12Click(QObject *)
     const double e = MainScan->DielectricFromDepthTime(to, t);
     btnURATE->SetCaption(NumberFormat::FormatFloat(NumberMask1, e));
     btnURATE->SetHint(NumberFormat::FloatToStr(e));
-    const double oldEnd = MainScan->depthEnd;
-    const double newEnd = MainScan->DepthFromTime(e, 0);
-    if (oldEnd != 0)
-        TransformMarkers(*this, kTransformDepthScale, newEnd / oldEnd);
-    MainScan->depthEnd = newEnd;
-    MainScan->dielectric = e;
+    TransformMarkers(*this, kTransformDepthScale, MainScan->ChangeDielectric(e));
     RebuildMarkerTable(*this);
     PaintLeftRuler->Refresh();
 }
@@ -224,6 +219,7 @@ void TF1::N23Click(QObject *)
     dialog->FullDepthStart = MainScan->fullDepthStart;
     dialog->DepthFrom = MainScan->depthStart;
     dialog->DepthTo = MainScan->depthEnd;
+    dialog->NsPerMetre = MainScan->DepthToNs(1.0);
     if (Dialogs::Current().RunModal(*dialog) != QDialog::Accepted)
         return;
     if (!dialog->AdvGlowButton2Click(dialog->AdvGlowButton2)) {

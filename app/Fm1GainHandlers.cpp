@@ -72,14 +72,10 @@ void TF1::btnURATEClick(QObject *)
     }
     btnURATE->SetHint(text);
     btnURATE->SetCaption(NumberFormat::FormatFloat(NumberMask1, *v));
-    const double oldEnd = MainScan->depthEnd;
-    const double newEnd = MainScan->DepthFromTime(*v, 0);
-    if (oldEnd != 0)
-        TransformMarkers(*this, kTransformDepthScale, newEnd / oldEnd);
-    MainScan->depthEnd = newEnd;
-    // The scan converts at the constant its depth axis now shows; a depth
-    // calibration that follows starts from it.
-    MainScan->dielectric = *v;
+    // The scan converts at the constant its depth axis now shows (a depth
+    // calibration that follows starts from it); its depths and the markers'
+    // follow by one factor.
+    TransformMarkers(*this, kTransformDepthScale, MainScan->ChangeDielectric(*v));
     RebuildMarkerTable(*this);
     PaintLeftRuler->Refresh();
 }

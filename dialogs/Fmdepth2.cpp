@@ -28,6 +28,10 @@ TFDepth2::TFDepth2(QWidget *owner)
 
 RangeUnit TFDepth2::Unit() const
 {
+    if (NsPerMetre != 0)
+        return DepthRangeUnit(lblDepthUnit->Tag, NsPerMetre);
+    // Without the scan's conversion: the time span over the whole depth
+    // range, which is the same as long as no depth window is shown.
     const double fullSpan = FullDepthEnd - FullDepthStart;
     return DepthRangeUnit(lblDepthUnit->Tag, fullSpan != 0 ? (TimeEnd - TimeStart) / fullSpan : 0);
 }

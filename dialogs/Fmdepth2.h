@@ -23,6 +23,11 @@ public:
     // Metres: the whole depth range of the scan.
     double FullDepthEnd = 0;
     double FullDepthStart = 0;
+    // Two-way nanoseconds per metre of depth, the scan's own conversion
+    // (DztData::DepthToNs of one metre; NsToDepth is its inverse). Shown and
+    // typed nanoseconds convert with it both ways. 0: not given, the time
+    // span over the whole depth range is taken instead.
+    double NsPerMetre = 0;
 
     TextLabel *Label2, *lblDepthUnit;
     TextLabel *Label6, *Label1, *Label7;

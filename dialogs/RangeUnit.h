@@ -23,7 +23,6 @@ struct RangeUnit {
 RangeUnit DistRangeUnit(int code);
 
 // Depth unit codes: 0 metres, 1 centimetres, 2 millimetres, 3 nanoseconds of
-// two-way time at nsPerMetre (the time span of the shown window over the
-// depth span of the whole scan). Other codes, which a marking file can carry,
-// show metres.
+// two-way time at nsPerMetre (the scan's own conversion of depth to time).
+// Other codes, which a marking file can carry, show metres.
 RangeUnit DepthRangeUnit(int code, double nsPerMetre);

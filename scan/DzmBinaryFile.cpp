@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <optional>
@@ -296,6 +297,57 @@ bool ReadScan(FileCursor &in, Version version, DztData &scan)
     return true;
 }
 
+// Checks on what was decoded, before any of it is handed out: every number
+// the file supplied must be finite. A NaN or an infinity in any field is
+// damage (it would reach the window and make every later save fail).
+bool AllFinite(const double *values, size_t count)
+{
+    bool finite = true;
+    for (size_t i = 0; i < count; ++i)
+        finite &= std::isfinite(values[i]);
+    return finite;
+}
+
+bool DecodedValuesFinite(const DzmState &s, const DzmMarkerList &markers)
+{
+    const ZoneGainTable &z = s.zoneGain;
+    const double settings[] = {s.dielectric, s.gain, s.shiftedY, z.baseGain};
+    if (!AllFinite(settings, std::size(settings)) || !AllFinite(z.gain.data(), z.gain.size()) ||
+        !AllFinite(z.rawGain.data(), z.rawGain.size()) || !AllFinite(z.boundary.data(), z.boundary.size()))
+        return false;
+    // Marker values are held as the texts the table shows; these read back
+    // as numbers only when finite.
+    for (const MarkerCells &cells : markers.cells)
+        if (!NumberFormat::ParseFloat(cells.distance) || !NumberFormat::ParseFloat(cells.depth))
+            return false;
+    if (!s.scan)
+        return true;
+    const DztData &scan = *s.scan;
+    const double values[] = {scan.minSample,     scan.maxSample,   scan.distStart,  scan.distEnd,
+                             scan.fullDistStart, scan.fullDistEnd, scan.depthStart, scan.depthEnd,
+                             scan.timeStart,     scan.timeEnd,     scan.fullDepthStart, scan.fullDepthEnd,
+                             scan.dielectric,    scan.gain,        scan.shiftedY};
+    return AllFinite(values, std::size(values)) && AllFinite(scan.samples.Data(), scan.samples.Size());
+}
+
+// Zone handle offsets are stored as float64 but kept as whole pixels, so
+// their stored values are checked in the file itself (zone records from
+// byte 89).
+bool StoredHandlesFinite(QFile &file, int zones)
+{
+    if (zones <= 0)
+        return true;
+    std::vector<uint8_t> bytes(static_cast<size_t>(kZoneBytes) * zones);
+    if (!file.seek(kSettingsBytes) ||
+        file.read(reinterpret_cast<char *>(bytes.data()), static_cast<qint64>(bytes.size())) !=
+            static_cast<qint64>(bytes.size()))
+        return false;
+    for (int i = 0; i < zones; ++i)
+        if (!std::isfinite(F64(bytes.data() + kZoneBytes * i)))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 int WriteDzmBinary(const QString &path, const DzmContent &content, QString *writtenPath)
@@ -370,6 +422,8 @@ int ReadDzmBinary(const QString &path, DzmState &out, DzmMarkerList &markers, QS
     } catch (const std::bad_alloc &) {
         return kDamaged;
     }
+    if (!DecodedValuesFinite(read, list) || !StoredHandlesFinite(file, read.zoneGain.count))
+        return kDamaged;
     read.loadState = DzmState::kBinaryForm;
     out = std::move(read);
     markers = std::move(list);

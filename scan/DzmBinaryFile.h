@@ -35,7 +35,8 @@ constexpr int kCannotCreate = -1;  // the temporary file beside the target could
 // Results of ReadDzmBinary.
 constexpr int kRead = 1;
 constexpr int kNotOpened = 0;  // cannot open, or not a version 2.0/2.2 signature (*message set)
-constexpr int kDamaged = -1;   // truncated or counts beyond the data model (no message)
+constexpr int kDamaged = -1;   // truncated, counts beyond the data model, or a value that is
+                               // not finite in any field (no message)
 
 constexpr int kMaxHeaderTexts = DzmState::kHeaderTexts;
 constexpr int kHeaderTextBytes = 80;  // per text record; 79 bytes of text at most

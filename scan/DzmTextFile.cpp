@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <new>
@@ -89,7 +90,9 @@ int32_t ParseInt(const QByteArray &token)
 }
 
 // A decimal number with a full stop and an optional exponent, whatever the
-// locale; anything that is not a number reads as 0.0.
+// locale; anything that is not a number reads as 0.0. "nan", "inf",
+// "infinity" and numbers beyond the range of a double ("1e999") are no
+// decimal numbers either.
 double ParseReal(const QByteArray &token)
 {
     const char *p = token.constData();
@@ -99,7 +102,7 @@ double ParseReal(const QByteArray &token)
     if (p < end && *p == '+')
         ++p;
     double value = 0.0;
-    if (std::from_chars(p, end, value, std::chars_format::general).ec != std::errc())
+    if (std::from_chars(p, end, value, std::chars_format::general).ec != std::errc() || !std::isfinite(value))
         return 0.0;
     return value;
 }
@@ -124,9 +127,10 @@ bool NextTokens(LineReader &in, size_t needed, Tokens &tokens)
     return tokens.size() >= needed;
 }
 
+// A count of 0 or less announces no lines.
 bool ReadHeaderLines(LineReader &in, int32_t count, DzmState &s)
 {
-    if (count < 0 || count > DzmState::kHeaderTexts)
+    if (count > DzmState::kHeaderTexts)
         return false;
     QByteArray line;
     for (int i = 0; i < count; ++i) {
@@ -137,11 +141,14 @@ bool ReadHeaderLines(LineReader &in, int32_t count, DzmState &s)
     return true;
 }
 
+// The base-gain line always follows; a count of 0 or less announces no zone
+// lines and leaves no zones.
 bool ReadZoneLines(LineReader &in, int32_t count, ZoneGainTable &z)
 {
     Tokens t;
-    if (count < 0 || count > ZoneGainTable::kMaxZones || !NextTokens(in, 2, t))
+    if (count > ZoneGainTable::kMaxZones || !NextTokens(in, 2, t))
         return false;
+    count = std::max(count, 0);
     z.count = count;
     z.baseGain = ParseInt(t[1]);  // the base gain is stored as a whole number
     for (int i = 0; i < count; ++i) {

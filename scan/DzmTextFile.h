@@ -9,16 +9,16 @@
 // end at a line feed (a carriage return before it is dropped) and split into
 // tokens at commas (runs of commas count as one, a leading comma is skipped).
 // Keys compare ignoring case; integers and reals use a full stop and read a
-// token that is no number as 0.
+// token that is no decimal number as 0 ("nan", "inf" and "1e999" included).
 //   first line        DZM,<version <= 1.9>
 //   URATE,<real>      dielectric      GVALUE,<real>    gain
 //   CINDEX,<int>      colour scheme   TUNIT,<int>      distance unit
 //   LUNIT,<int>       depth unit (2 means 3)
 //   ShiftedYFlag,<int> shift count    ShiftedY,<real>  shift
 //   LRCONV,<int>      flip state      DZT,<name>       ignored
-//   HEADER,<n>        then n whole lines: header texts 1..n (n <= 11)
+//   HEADER,<n>        then n whole lines: header texts 1..n (n <= 11; none when n <= 0)
 //   ZONEGAIN,<n>      then one line <any>,<int base gain>, then n lines
-//                     <int handle>,<gain>,<raw gain>,<boundary> (n <= 20)
+//                     <int handle>,<gain>,<raw gain>,<boundary> (n <= 20; none when n <= 0)
 //   CNT,<m>           then m lines <distance>,<depth> in metres (m < 0: not a marking file)
 //   DATA,15           then a scan block: 8 integers (traceCount, samplesPerTrace,
 //                     traceWindowStart, traceWindowEnd, timeZeroSample, endSample,

@@ -178,8 +178,11 @@ int DztData::Load(const QString &path)
     // Only layouts whose traces can actually be read are accepted.
     const int bits = header.bitsPerSample;
     const int64_t perScan = header.samplesPerScan;
-    if (fileSize < DztHeader::kDztHeaderBytes || (bits != 8 && bits != 16 && bits != 32) || perScan < 1 ||
-        channels < 1 || offset < 0 || offset > fileSize)
+    // A trace needs three samples (the first two are no data), and depths need
+    // a time range.
+    const double range = header.rangeNs;
+    if (fileSize < DztHeader::kDztHeaderBytes || (bits != 8 && bits != 16 && bits != 32) || perScan < 3 ||
+        channels < 1 || offset < 0 || offset > fileSize || !std::isfinite(range) || !(range > 0))
         return kNoWholeTrace;
     const int64_t scanBytes = perScan * channels * (bits / 8);
     const int64_t traces = (fileSize - offset) / scanBytes;
@@ -446,6 +449,34 @@ bool DztData::SetDepthWindow(double fromM, double toM)
         timeEnd = nsPerMetre * toM;
     }
     return true;
+}
+
+double DztData::ChangeDielectric(double dielectricArg)
+{
+    const double oldEnd = depthEnd;
+    const double newEnd = DepthFromTime(dielectricArg, 0);
+    double factor = newEnd / oldEnd;
+    const bool byEnds = std::isfinite(factor) && factor > 0;
+    if (!byEnds)  // no depth end to scale from: the ratio of the wave speeds
+        factor = std::sqrt(SaneDielectric(dielectric) / SaneDielectric(dielectricArg));
+    depthStart *= factor;
+    depthEnd = byEnds ? newEnd : depthEnd * factor;
+    fullDepthStart *= factor;
+    fullDepthEnd *= factor;
+    dielectric = dielectricArg;
+    return factor;
+}
+
+void DztData::KeepWindowsWithinScan()
+{
+    const int traces = std::max(traceCount, 0);
+    const int samplesCount = std::max(samplesPerTrace, 0);
+    traceWindowStart = std::clamp(traceWindowStart, 0, traces);
+    traceWindowEnd = std::clamp(traceWindowEnd, 0, traces);
+    timeZeroSample = std::clamp(timeZeroSample, 0, std::max(samplesCount - 1, 0));
+    endSample = std::clamp(endSample, timeZeroSample, std::max(samplesCount, timeZeroSample));
+    sampleWindowStart = std::clamp(sampleWindowStart, 0, samplesCount);
+    sampleWindowEnd = std::clamp(sampleWindowEnd, 0, samplesCount);
 }
 
 int DztData::VisibleTraceCount() const

@@ -23,7 +23,8 @@ public:
     static constexpr int kLoaded = 1;
     static constexpr int kHeaderUnreadable = -1;  // file cannot be opened
     static constexpr int kDataUnreadable = -2;    // file cannot be opened for the samples
-    static constexpr int kNoWholeTrace = -3;      // no readable trace: too short, bad layout, damaged counts
+    static constexpr int kNoWholeTrace = -3;      // no readable trace: too short, bad layout, damaged counts,
+                                                  // fewer than 3 samples or a range that is no positive number
 
     static constexpr double kDefaultDielectric = 6.0;
 
@@ -51,6 +52,15 @@ public:
     // nothing changed): it would show the scan from its start sample to the
     // last one instead.
     bool SetDepthWindow(double fromM, double toM);
+    // Takes a new dielectric constant: the wave speed changes, so every depth
+    // the scan holds (the shown window and the whole range) is scaled by one
+    // factor, the new depth of the end of the time window over the old one;
+    // times and samples stay. Returns that factor, by which marker depths
+    // follow.
+    double ChangeDielectric(double dielectricArg);
+    // Brings stored trace and sample windows within the scan's own traces and
+    // samples, so that nothing shown is larger than the scan itself.
+    void KeepWindowsWithinScan();
 
     int VisibleTraceCount() const;
     int VisibleSampleCount() const;

@@ -41,7 +41,8 @@ int ZoneGainTable::HitTest(int x, double positionM, double toleranceM) const
         return -1;
     const int last = count <= kMaxZones ? count - 1 : kMaxZones - 1;
     for (int i = 0; i < last; ++i) {
-        if (handleX[i] - 5 <= x && x <= handleX[i] + 5 && boundary[i] - toleranceM <= positionM &&
+        const int64_t handle = handleX[i];  // any int: the +-5 in 64 bits
+        if (handle - 5 <= x && x <= handle + 5 && boundary[i] - toleranceM <= positionM &&
             positionM <= boundary[i] + toleranceM)
             return i;
     }

@@ -222,6 +222,59 @@ TEST(DzmTextRead, HandsABinaryFileOnSilently)
     out.Expect();
 }
 
+TEST(DzmTextRead, TokensThatAreNoDecimalNumberReadAsZero)
+{
+    TestDir dir;
+    for (const char *token : {"nan", "-nan", "inf", "-INF", "infinity", "1e999", "-1e999", "nan(7)"}) {
+        SCOPED_TRACE(token);
+        const std::string t = token;
+        DzmState s;
+        DzmMarkerList markers;
+        const std::string body = "DZM,1.5\nURATE," + t + "\nGVALUE," + t + "\nShiftedY," + t +
+                                 "\nZONEGAIN,2\nBASE,1\n3," + t + "," + t + "," + t + "\n4,1,1,0.5\nCNT,1\n" + t +
+                                 "," + t + "\nDATA,15\n1,3,0,0,0,3,0,3\n" + t + ",1,1,1,1,1,1,1\n1,1,1," + t +
+                                 ",1,1,0,1\n" + t + "\n0.5\n" + t + "\n";
+        ASSERT_EQ(DzmTextFile::ReadDzmText(WriteText(dir, body), s, markers), DzmTextFile::kRead);
+        EXPECT_EQ(s.dielectric, 0.0);
+        EXPECT_EQ(s.gain, 0.0);
+        EXPECT_EQ(s.shiftedY, 0.0);
+        EXPECT_EQ(s.zoneGain.gain[0], 0.0);
+        EXPECT_EQ(s.zoneGain.rawGain[0], 0.0);
+        EXPECT_EQ(s.zoneGain.boundary[0], 0.0);
+        ASSERT_EQ(markers.cells.size(), 1u);
+        EXPECT_EQ(markers.cells[0].distance, QStringLiteral("0"));
+        EXPECT_EQ(markers.cells[0].depth, QStringLiteral("0"));
+        ASSERT_NE(s.scan, nullptr);
+        EXPECT_EQ(s.scan->minSample, 0.0);
+        EXPECT_EQ(s.scan->fullDepthEnd, 0.0);
+        EXPECT_EQ(s.scan->samples[0][0], 0.0);
+        EXPECT_EQ(s.scan->samples[0][1], 0.5);
+        EXPECT_EQ(s.scan->samples[0][2], 0.0);
+    }
+}
+
+TEST(DzmTextRead, HeaderAndZoneCountsOfZeroOrLessAnnounceNoLines)
+{
+    // The lines after such a count are read as the lines they are; the
+    // base-gain line still follows ZONEGAIN.
+    TestDir dir;
+    for (const char *count : {"0", "-1", "-2147483648"}) {
+        SCOPED_TRACE(count);
+        const std::string n = count;
+        DzmState s;
+        DzmMarkerList markers;
+        const std::string body =
+            "DZM,1.5\nHEADER," + n + "\nURATE,7\nZONEGAIN," + n + "\nBASE,2\nCNT,1\n1.5,0.25\n";
+        ASSERT_EQ(DzmTextFile::ReadDzmText(WriteText(dir, body), s, markers), DzmTextFile::kRead);
+        EXPECT_EQ(s.dielectric, 7.0);
+        EXPECT_EQ(s.zoneGain.count, 0);
+        for (const QString &text : s.header)
+            EXPECT_TRUE(text.isEmpty());
+        ASSERT_EQ(markers.cells.size(), 1u);
+        EXPECT_EQ(markers.cells[0].distance, QStringLiteral("1.5"));
+    }
+}
+
 TEST(DzmTextDamaged, MissingTokensLinesAndExcessCountsAreRefused)
 {
     const std::string scanHead = "DATA,15\n2,3,0,0,0,3,0,3\n1,2,3,4,5,6,7,8\n1,2,3,4,5,6,7,8\n";
@@ -235,9 +288,7 @@ TEST(DzmTextDamaged, MissingTokensLinesAndExcessCountsAreRefused)
         {"base-gain line without value", "ZONEGAIN,1\nBASE\n1,2,3,4\n"},
         {"file ends inside zones", "ZONEGAIN,2\nBASE,1\n1,2,3,4\n"},
         {"21 zones", "ZONEGAIN,21\nBASE,1\n" + std::string(21 * 8, 'x')},
-        {"negative zones", "ZONEGAIN,-1\nBASE,1\n"},
         {"12 header lines", "HEADER,12\na\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl\n"},
-        {"negative header lines", "HEADER,-2\n"},
         {"file ends inside the header", "HEADER,3\na\nb\n"},
         {"short marker line", "CNT,2\n1,2\n3\n"},
         {"file ends inside the markers", "CNT,3\n1,2\n"},

@@ -217,6 +217,7 @@ TEST(DztLoad, RefusesLayoutsThatCannotBeRead)
     } cases[] = {
         {"12-bit samples", 6, 12},  {"0-bit samples", 6, 0},     {"64-bit samples", 6, 64},
         {"no samples", 4, 0},       {"negative samples", 4, -5}, {"no channels", 52, 0},
+        {"one sample", 4, 1},       {"two samples", 4, 2},
         {"negative channels", 52, -1}, {"negative data field", 2, -3}, {"offset beyond end", 2, 1000},
         {"huge channel count", 52, 32767},
     };
@@ -310,11 +311,14 @@ TEST(DztProcessing, DegenerateScansStayFinite)
     };
     for (const auto &traces : fixtures) {
         DztData scan;
-        ASSERT_EQ(scan.Load(dir.Write("z.dzt", ScanWithSamples(traces, 0.0f, 5.0f))), 1);
+        ASSERT_EQ(scan.Load(dir.Write("z.dzt", ScanWithSamples(traces, 100.0f, 0.0f))), 1);
         scan.Normalize();
         scan.InitTimeZero();
         EXPECT_TRUE(AllFinite(scan));
-        EXPECT_EQ(scan.timeZeroSample, 0);  // no range: no time-zero shift
+        EXPECT_EQ(scan.timeZeroSample, 0);
+        // Without a time range there are no depths: such a header is refused.
+        DztData noRange;
+        EXPECT_EQ(noRange.Load(dir.Write("r.dzt", ScanWithSamples(traces, 0.0f, 5.0f))), DztData::kNoWholeTrace);
     }
     DztData scan;
     ASSERT_EQ(scan.Load(dir.Write("o.dzt", ScanWithSamples(fixtures[1]))), 1);
@@ -534,6 +538,75 @@ TEST(DztConversions, DepthWindowOfFewerThanThreeSamplesIsRefused)
     EXPECT_EQ(scan.depthStart, 0);
     EXPECT_EQ(scan.depthEnd, full);
     EXPECT_NEAR(scan.timeEnd, fullTimeEnd, 1e-9);
+}
+
+TEST(DztConversions, NewDielectricScalesEveryDepthAndKeepsTimesAndSamples)
+{
+    TestDir dir;
+    DztData scan;
+    ASSERT_EQ(scan.Load(dir.WriteScan("w.dzt", SmallScan())), 1);
+    scan.Normalize();
+    scan.InitTimeZero();
+    const double full = scan.fullDepthEnd;
+    ASSERT_TRUE(scan.SetDepthWindow(full / 4, full / 2));
+    const double timeStart = scan.timeStart, timeEnd = scan.timeEnd;
+    const int first = scan.sampleWindowStart, end = scan.sampleWindowEnd;
+    const double nsAtQuarter = scan.DepthToNs(full / 4);
+
+    // 6.25 to 25: depths halve, at the window and over the whole range alike.
+    const double factor = scan.ChangeDielectric(25);
+    EXPECT_NEAR(factor, 0.5, 1e-12);
+    EXPECT_NEAR(scan.depthStart, full / 8, 1e-12);
+    EXPECT_NEAR(scan.depthEnd, full / 4, 1e-12);
+    EXPECT_NEAR(scan.fullDepthEnd, full / 2, 1e-12);
+    EXPECT_EQ(scan.fullDepthStart, 0.0);
+    EXPECT_EQ(scan.dielectric, 25.0);
+    EXPECT_EQ(scan.timeStart, timeStart);
+    EXPECT_EQ(scan.timeEnd, timeEnd);
+    EXPECT_EQ(scan.sampleWindowStart, first);
+    EXPECT_EQ(scan.sampleWindowEnd, end);
+    // The same time now lies at half the depth, and setting the scaled
+    // window again shows the same samples.
+    EXPECT_NEAR(scan.NsToDepth(nsAtQuarter), full / 8, 1e-12);
+    EXPECT_NEAR(scan.TimeFromDepth(full / 8, 0), nsAtQuarter, 1e-9);
+    ASSERT_TRUE(scan.SetDepthWindow(full / 8, full / 4));
+    EXPECT_EQ(scan.sampleWindowStart, first);
+    EXPECT_EQ(scan.sampleWindowEnd, end);
+
+    // Without a depth end to scale from, the ratio of the wave speeds.
+    scan.depthEnd = 0;
+    EXPECT_NEAR(scan.ChangeDielectric(100), 0.5, 1e-12);
+    EXPECT_NEAR(scan.fullDepthEnd, full / 4, 1e-12);
+}
+
+TEST(DztLifecycle, WindowsAreKeptWithinTheScan)
+{
+    struct Case {
+        int traceStart, traceEnd, timeZero, endSample, sampleStart, sampleEnd;
+        int expected[6];
+    } const cases[] = {
+        {0, 2000, 0, 3000, 0, 3000, {0, 40, 0, 64, 0, 64}},
+        {-2000, 0, -3000, 64, -3000, 64, {0, 0, 0, 64, 0, 64}},
+        {10, 30, 5, 64, 8, 60, {10, 30, 5, 64, 8, 60}},  // within: kept
+        {50, 45, 100, 10, 70, -1, {40, 40, 63, 63, 64, 0}},
+    };
+    for (const Case &c : cases) {
+        DztData scan;
+        scan.AllocateSamples(40, 64);
+        scan.traceWindowStart = c.traceStart;
+        scan.traceWindowEnd = c.traceEnd;
+        scan.timeZeroSample = c.timeZero;
+        scan.endSample = c.endSample;
+        scan.sampleWindowStart = c.sampleStart;
+        scan.sampleWindowEnd = c.sampleEnd;
+        scan.KeepWindowsWithinScan();
+        const int got[6] = {scan.traceWindowStart,  scan.traceWindowEnd,    scan.timeZeroSample,
+                            scan.endSample,         scan.sampleWindowStart, scan.sampleWindowEnd};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(got[i], c.expected[i]) << "case starting " << c.traceStart << ", value " << i;
+        EXPECT_LE(scan.VisibleTraceCount(), scan.traceCount);
+        EXPECT_LE(scan.VisibleSampleCount(), scan.samplesPerTrace);
+    }
 }
 
 TEST(DztLifecycle, CopyIsDeepAndFreeResets)

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
+
 namespace {
 
 const char *kTwoMarkers = "CNT,2\n1.0,0.5\n2.0,0.75\n";
@@ -222,6 +225,44 @@ TEST(ScanOpening, MarkingFileSavedWithoutAScanKeepsTheReadScan)
     EXPECT_EQ(MainScan->samplesPerTrace, ScanFiles::SmallScan().samples);
     EXPECT_EQ(MarkerCount(*w.form), 1);
     EXPECT_GT(w.form->Image321->height(), 0);
+}
+
+TEST(ScanOpening, DegenerateScanHeadersAreRefused)
+{
+    // Samples per scan at header byte 4 (int16), range in ns at byte 26
+    // (float32). Too few samples or a range that is not a positive number
+    // would open a scan that shows nothing or negative depths.
+    const struct {
+        const char *what;
+        int samples;  // 0: as written
+        float range;  // 0 with rangeSet false: as written
+        bool rangeSet;
+        bool opens;
+    } cases[] = {
+        {"one sample", 1, 0, false, false},
+        {"two samples", 2, 0, false, false},
+        {"zero range", 0, 0.0f, true, false},
+        {"negative range", 0, -50.0f, true, false},
+        {"range not a number", 0, std::numeric_limits<float>::quiet_NaN(), true, false},
+        {"infinite range", 0, std::numeric_limits<float>::infinity(), true, false},
+        {"three samples", 3, 0, false, true},
+        {"tiny positive range", 0, 0.001f, true, true},
+    };
+    for (const auto &c : cases) {
+        OpenWindow w;
+        std::vector<uint8_t> bytes = DztSynth::Generate(ScanFiles::SmallScan());
+        if (c.samples > 0) {
+            bytes[4] = static_cast<uint8_t>(c.samples);
+            bytes[5] = 0;
+        }
+        if (c.rangeSet)
+            std::memcpy(bytes.data() + 26, &c.range, 4);
+        const QString path = w.dir.Write(QStringLiteral("d.dzt"), bytes);
+        const int result = OpenDztDzm(*w.form, path);
+        EXPECT_EQ(result, c.opens ? kOpened : kOpenFailed) << c.what;
+        EXPECT_EQ(Texts(w.dialogs), c.opens ? QStringList() : QStringList{QStringLiteral("DZT 열기 실패")}) << c.what;
+        EXPECT_EQ(w.form->ScanLoaded, c.opens ? 1 : 0) << c.what;
+    }
 }
 
 // ---- new instances

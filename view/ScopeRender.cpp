@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -73,19 +74,24 @@ void PaintZoneCurve(const ScopeInput &input, QPainter &painter, int w)
     const double k = input.imageHeight / input.scan->depthEnd;
     const int m = w / 2;
     const int n = std::clamp(zones.count, 0, ZoneGainTable::kMaxZones);
+    // A handle offset may be any int (a marking file holds what it holds):
+    // the column is computed in 64 bits and kept near the scope.
+    const auto handleColumn = [&](int j) {
+        const int64_t x = int64_t{m} + zones.handleX[static_cast<size_t>(j)];
+        return static_cast<int>(std::clamp<int64_t>(x, -int64_t{w} - 10, 2 * int64_t{w} + 10));
+    };
     const QColor blue(0, 0, 255);
     painter.setPen(blue);
     QPointF previous(m, 0);
     for (int j = 0; j < n; ++j) {
-        const QPointF point(m + zones.handleX[static_cast<size_t>(j)],
-                            TruncToInt(zones.boundary[static_cast<size_t>(j)] * k + 0.5));
+        const QPointF point(handleColumn(j), TruncToInt(zones.boundary[static_cast<size_t>(j)] * k + 0.5));
         painter.drawLine(QLineF(previous, point));
         previous = point;
     }
     if (n < 2)
         return;
     for (int j = 0; j + 1 < n; ++j) {
-        const int x = m + zones.handleX[static_cast<size_t>(j)];
+        const int x = handleColumn(j);
         const int y = TruncToInt(zones.boundary[static_cast<size_t>(j)] * k + 0.5);
         painter.fillRect(x - 5, y - 5, 10, 10, blue);
     }

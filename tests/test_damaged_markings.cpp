@@ -1,0 +1,310 @@
+// Damaged marking files opened with their scan, text and binary form: values
+// that are not finite in every kind of field, negative counts, stored windows
+// far beyond the scan and extreme zone handle offsets. Whatever such a file
+// holds, the window ends up without a number that is not finite, renders no
+// bitmap larger than the scan itself, survives painting the scope and a click
+// into it, and saves again.
+#include "app/FileCommands.h"
+#include "app/ScanOpening.h"
+#include "scan/DzmBinaryFile.h"
+#include "scan/NumberFormat.h"
+#include "tests/support/MainWindowFixture.h"
+#include "tests/support/ScanFiles.h"
+#include "tests/support/TestFiles.h"
+#include "view/MarkerTable.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+const QString kRefused = QStringLiteral("DZM 마킹파일 열기 실패.");
+
+// ---- binary files, laid out from the format's field table
+
+// A version 2.2 file written for the scan with 3 zones, 2 markers and 11
+// header texts, so that every kind of field is present.
+constexpr int kZones = 3, kMarkers = 2, kTexts = 11;
+constexpr int kZoneAt = 89;
+constexpr int kMarkerCountAt = kZoneAt + 32 * kZones;
+constexpr int kMarkerAt = kMarkerCountAt + 4;
+constexpr int kScanAt = kMarkerAt + 16 * kMarkers + 4 + 80 * kTexts;  // B: the constant 24
+constexpr int kScanDoublesAt = kScanAt + 36;                          // 14 doubles, minSample .. gain
+constexpr int kShiftedYAt = kScanAt + 152;
+constexpr int kSamplesAt = kScanAt + 160 + 1040;
+
+std::vector<uint8_t> BinaryFile(const QString &scanPath)
+{
+    DztData scan;
+    EXPECT_EQ(scan.Load(scanPath), DztData::kLoaded);
+    scan.Normalize();
+    scan.InitTimeZero();
+    DzmContent content;
+    content.dielectricText = QStringLiteral("6.25");
+    content.gainText = QStringLiteral("1.5");
+    content.zoneGain.InitZones(kZones, 1.5, scan.depthEnd);
+    content.markerRows = {{QStringLiteral("1"), QStringLiteral("0.5")}, {QStringLiteral("2"), QStringLiteral("0.75")}};
+    content.headerTexts = std::vector<QString>(kTexts, QStringLiteral("x"));
+    content.scan = &scan;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("m.DZM"));
+    EXPECT_EQ(DzmBinaryFile::WriteDzmBinary(path, content), DzmBinaryFile::kWritten);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+void PutF64(std::vector<uint8_t> &bytes, size_t at, double v)
+{
+    ASSERT_LE(at + 8, bytes.size());
+    std::memcpy(bytes.data() + at, &v, 8);
+}
+
+void PutI32(std::vector<uint8_t> &bytes, size_t at, int32_t v)
+{
+    ASSERT_LE(at + 4, bytes.size());
+    std::memcpy(bytes.data() + at, &v, 4);
+}
+
+using Patch = std::function<void(std::vector<uint8_t> &)>;
+
+// ---- text files
+
+// A scan block of 4 traces of 8 samples: the integer line, then the reals
+// (24 of them, every one `real`, the shift count an integer), then samples.
+std::string TextScanBlock(const std::string &counts, const std::string &real, const std::string &sample)
+{
+    std::string reals;
+    for (int i = 0; i < 8; ++i)
+        reals += (i ? "," : "") + real;
+    std::string third;
+    for (int i = 0; i < 8; ++i)
+        third += (i ? "," : "") + (i == 6 ? std::string("0") : real);
+    std::string block = "DATA,15\n" + counts + "\n" + reals + "\n" + third + "\n";
+    for (int i = 0; i < 4 * 8; ++i)
+        block += sample + "\n";
+    return block;
+}
+
+struct Case {
+    std::string label;
+    std::string text;  // a text form file (after its first line), or
+    Patch binary;      // a patch of the binary file; one of the two is set
+    bool accepted;
+};
+
+std::vector<Case> Cases()
+{
+    std::vector<Case> cases;
+    // Text form: tokens that are no decimal number read as 0.0.
+    for (const std::string tok : {"nan", "-inf", "Infinity", "1e999", "NAN(1)"}) {
+        cases.push_back({"text settings " + tok,
+                         "URATE," + tok + "\nGVALUE," + tok + "\nShiftedYFlag,1\nShiftedY," + tok + "\n", {}, true});
+        cases.push_back({"text zones " + tok,
+                         "ZONEGAIN,3\nBASE,1\n" + tok + "," + tok + "," + tok + "," + tok + "\n5,1," + tok +
+                             ",0.5\n0,1,1," + tok + "\n",
+                         {},
+                         true});
+        cases.push_back({"text markers " + tok, "CNT,2\n" + tok + ",0.5\n1.0," + tok + "\n", {}, true});
+        cases.push_back({"text scan " + tok, TextScanBlock("4,8,0,0,0,8,0,8", tok, tok), {}, true});
+    }
+    // Negative counts announce nothing.
+    cases.push_back({"text negative header count", "HEADER,-2\nCNT,1\n1.0,0.5\n", {}, true});
+    cases.push_back({"text negative zone count", "ZONEGAIN,-3\nBASE,1\nCNT,1\n1.0,0.5\n", {}, true});
+    // Stored windows far beyond a scan of 4 x 8 (within what the reader takes).
+    cases.push_back({"text windows beyond", TextScanBlock("4,8,0,1088,0,1152,0,1152", "1", "0.5"), {}, true});
+    cases.push_back({"text windows before", TextScanBlock("4,8,-1088,0,-1152,8,-1152,8", "1", "0.5"), {}, true});
+    // Extreme handle offsets.
+    cases.push_back({"text extreme handles",
+                     "ZONEGAIN,3\nBASE,1\n2147483647,1,1,0.3\n-99999999999,1,1,0.6\n-2147483648,1,1,0.9\n", {}, true});
+
+    // Binary form: a value that is not finite in any field refuses the file.
+    struct Field {
+        const char *name;
+        size_t at;
+    };
+    std::vector<Field> fields = {{"dielectric", 49}, {"gain", 57}, {"base gain", 81}};
+    const char *zoneNames[] = {"zone handle", "zone gain", "zone raw gain", "zone boundary"};
+    for (int z = 0; z < kZones; ++z)
+        for (int k = 0; k < 4; ++k)
+            fields.push_back({zoneNames[k], size_t(kZoneAt + 32 * z + 8 * k)});
+    fields.push_back({"marker distance", kMarkerAt});
+    fields.push_back({"marker depth", kMarkerAt + 16 + 8});
+    const char *scanNames[] = {"minSample", "maxSample", "distStart",  "distEnd",        "fullDistStart",
+                               "fullDistEnd", "depthStart", "depthEnd", "timeStart", "timeEnd",
+                               "fullDepthStart", "fullDepthEnd", "scan dielectric", "scan gain"};
+    for (int i = 0; i < 14; ++i)
+        fields.push_back({scanNames[i], size_t(kScanDoublesAt + 8 * i)});
+    fields.push_back({"shiftedY", kShiftedYAt});
+    fields.push_back({"first sample", kSamplesAt});
+    fields.push_back({"a middle sample", kSamplesAt + 8 * (60 * 128 + 64)});
+    fields.push_back({"last sample", kSamplesAt + 8 * (120 * 128 - 1)});
+    const double values[] = {kNaN, kInf, -kInf};
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const double v = values[i % 3];
+        const size_t at = fields[i].at;
+        cases.push_back({std::string("binary ") + fields[i].name + " " + std::to_string(v),
+                         {},
+                         [at, v](std::vector<uint8_t> &b) { PutF64(b, at, v); },
+                         false});
+    }
+    // Windows far beyond a scan of 120 x 128 (within what the reader takes).
+    cases.push_back({"binary windows beyond", {}, [](std::vector<uint8_t> &b) {
+                         PutI32(b, kScanAt + 16, 16 * 120 + 1024);  // traceWindowEnd
+                         PutI32(b, kScanAt + 24, 16 * 128 + 1024);  // endSample
+                         PutI32(b, kScanAt + 32, 16 * 128 + 1024);  // sampleWindowEnd
+                     }, true});
+    cases.push_back({"binary windows before", {}, [](std::vector<uint8_t> &b) {
+                         PutI32(b, kScanAt + 12, -(16 * 120 + 1024));  // traceWindowStart
+                         PutI32(b, kScanAt + 16, 0);                   // traceWindowEnd: not in force
+                         PutI32(b, kScanAt + 20, -(16 * 128 + 1024));  // timeZeroSample
+                         PutI32(b, kScanAt + 28, -(16 * 128 + 1024));  // sampleWindowStart
+                     }, true});
+    cases.push_back({"binary extreme handles", {}, [](std::vector<uint8_t> &b) {
+                         PutF64(b, kZoneAt, 2147483647.0);
+                         PutF64(b, kZoneAt + 32, -1e300);
+                         PutF64(b, kZoneAt + 64, 1e300);
+                     }, true});
+    cases.push_back({"binary unchanged", {}, [](std::vector<uint8_t> &) {}, true});
+    return cases;
+}
+
+// ---- what the window holds
+
+bool AllFinite(std::initializer_list<double> values)
+{
+    for (double v : values)
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+
+// Every text the window shows or keeps that reads as a number which is not finite.
+QStringList NonFiniteTexts(const TF1 &w)
+{
+    static const QRegularExpression kNonFinite(QStringLiteral("(^|[^a-z])(nan|inf)([^a-z]|$)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    QStringList found;
+    const auto check = [&](const QString &where, const QString &text) {
+        if (text.contains(kNonFinite))
+            found << where + QStringLiteral(": ") + text;
+    };
+    for (const QLabel *label : w.findChildren<QLabel *>())
+        check(label->objectName(), label->text());
+    for (const QLineEdit *edit : w.findChildren<QLineEdit *>())
+        check(edit->objectName(), edit->text());
+    for (const QPushButton *button : w.findChildren<QPushButton *>())
+        check(button->objectName(), button->text() + QLatin1Char(' ') + button->toolTip());
+    check(QStringLiteral("btnURATE hint"), w.btnURATE->Hint());
+    for (const StringGrid *grid : {w.Grid1, w.GridH})
+        for (int r = 0; r < grid->RowCount(); ++r)
+            for (int c = 0; c < grid->ColCount(); ++c)
+                check(grid->objectName(), grid->Cell(c, r));
+    return found;
+}
+
+void ExpectFiniteScan(const DztData &s)
+{
+    EXPECT_TRUE(AllFinite({s.minSample, s.maxSample, s.distStart, s.distEnd, s.fullDistStart, s.fullDistEnd,
+                           s.depthStart, s.depthEnd, s.timeStart, s.timeEnd, s.fullDepthStart, s.fullDepthEnd,
+                           s.dielectric, s.gain, s.shiftedY}));
+    const double *v = s.samples.Data();
+    size_t bad = 0;
+    for (size_t i = 0; i < s.samples.Size(); ++i)
+        bad += std::isfinite(v[i]) ? 0 : 1;
+    EXPECT_EQ(bad, 0u) << "samples that are not finite";
+}
+
+void ExpectFiniteZones(const ZoneGainTable &z)
+{
+    EXPECT_TRUE(std::isfinite(z.baseGain));
+    for (int i = 0; i < ZoneGainTable::kMaxZones; ++i)
+        EXPECT_TRUE(AllFinite({z.gain[i], z.rawGain[i], z.boundary[i]})) << "zone " << i;
+}
+
+void Mouse(QWidget *target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+TEST(DamagedMarkingFiles, NeverReachTheWindowAsNonFiniteOrOversizedValues)
+{
+    MainWindowFixture f;
+    f.ShowWindow();
+    TF1 &w = *f.form;
+    for (const Case &c : Cases()) {
+        SCOPED_TRACE(c.label);
+        TestDir dir;
+        const QString scan = ScanFiles::WriteScan(dir, QStringLiteral("s.dzt"));
+        if (c.binary) {
+            std::vector<uint8_t> bytes = BinaryFile(scan);
+            c.binary(bytes);
+            dir.Write(QStringLiteral("s.DZM"), bytes);
+        } else {
+            ScanFiles::WriteTextMarking(dir, QStringLiteral("s.DZM"), c.text);
+        }
+        f.dialogs.shown.clear();
+        const int result = OpenDztDzm(w, scan);
+        ASSERT_GT(result, 0);
+        ApplyLoadedFile(w);
+        QStringList shown;
+        for (const auto &s : f.dialogs.shown)
+            shown << s.text;
+        EXPECT_EQ(shown.contains(kRefused), !c.accepted) << shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(result, c.accepted && !c.binary ? kOpenedWithTextMarking : kOpened);
+
+        // Paint everything, then press into the scope where the zone points lie.
+        w.repaint();
+        QApplication::processEvents();
+        for (int y : {0, w.PaintScope->height() / 3, w.PaintScope->height() / 2}) {
+            Mouse(w.PaintScope, QEvent::MouseButtonPress, QPoint(w.PaintScope->width() / 2, y), Qt::LeftButton,
+                  Qt::LeftButton);
+            Mouse(w.PaintScope, QEvent::MouseButtonRelease, QPoint(w.PaintScope->width() / 2, y), Qt::LeftButton,
+                  Qt::NoButton);
+        }
+        w.PaintScope->repaint();
+
+        EXPECT_EQ(NonFiniteTexts(w).join(QStringLiteral(" | ")).toStdString(), "");
+        ExpectFiniteScan(*MainScan);
+        ExpectFiniteZones(*MainZoneGain);
+
+        // No render larger than the scan's own.
+        EXPECT_GT(MainScan->traceCount, 0);
+        EXPECT_LE(MainScan->VisibleTraceCount(), MainScan->traceCount);
+        EXPECT_LE(MainScan->VisibleSampleCount(), MainScan->samplesPerTrace);
+        const QImage &bitmap = w.Image321->Bitmap.Image();
+        EXPECT_LE(bitmap.width(), MainScan->traceCount);
+        EXPECT_LE(bitmap.height(), MainScan->samplesPerTrace);
+
+        // A later save succeeds, and what it wrote opens again.
+        const QString saved = dir.Path(QStringLiteral("saved.DZM"));
+        f.dialogs.saveFiles.push_back(saved);
+        f.dialogs.shown.clear();
+        w.AdvGlowButton5->click();
+        ASSERT_FALSE(f.dialogs.shown.empty());
+        EXPECT_EQ(f.dialogs.shown.back().text, QStringLiteral("자료 저장 완료!"));
+        DzmState reread;
+        DzmMarkerList markers;
+        EXPECT_EQ(DzmBinaryFile::ReadDzmBinary(saved, reread, markers), DzmBinaryFile::kRead);
+    }
+}
+
+}  // namespace
