@@ -22,6 +22,11 @@ public:
     DropDownMenu(QWidget *owner) : QMenu(owner), owner_(owner) {}
 
 protected:
+    void showEvent(QShowEvent *event) override
+    {
+        setAttribute(Qt::WA_NoMouseReplay, false);
+        QMenu::showEvent(event);
+    }
     void mousePressEvent(QMouseEvent *event) override
     {
         const QRect ownerArea(owner_->mapToGlobal(QPoint(0, 0)), owner_->size());

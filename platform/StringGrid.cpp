@@ -270,6 +270,8 @@ void StringGrid::mousePressEvent(QMouseEvent *event)
 void StringGrid::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
+    if (sizing_.col >= 0 && !(event->buttons() & Qt::LeftButton))
+        sizing_ = {};  // the release went elsewhere
     if (sizing_.col >= 0) {
         setColumnWidth(sizing_.col, std::max(1, sizing_.startWidth + at.x() - sizing_.startX));
         event->accept();
