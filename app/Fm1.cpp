@@ -211,6 +211,7 @@ void TF1::CreateFileListPanel()
     GridFiles->SetRowHeight(0, 22);
     GridFiles->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     GridFiles->DeleteKeyRemovesRow = true;
+    GridFiles->SetColSizing(true);
     Panel8 = new Panel(Panel7);
     Panel8->resize(300, 40);
     Panel7->Docks()->Add(Panel8, DockLayout::Dock::Bottom);
@@ -244,6 +245,7 @@ void TF1::CreateDataPanel()
     for (int c = 1; c < 6; ++c)
         Grid1->SetColWidth(c, 79);
     Grid1->SetRowHeight(0, 22);
+    Grid1->SetColSizing(true);
     Grid1->Tag = 0;
     Panel3->Docks()->Add(Grid1, DockLayout::Dock::Client);
     CreateStatisticsRows();

@@ -4,11 +4,34 @@
 #include "platform/Dialogs.h"
 #include "platform/Fonts.h"
 
+#include <QLibraryInfo>
+#include <QPointer>
+#include <QTranslator>
+
+namespace {
+
+// Qt's own texts (file dialogs, overwrite prompts, the colour and font
+// dialogs, message box buttons) in Korean, as the rest of the program.
+// Installed once per application object; without the translation files
+// (the Qt translations package) they stay in English.
+void InstallQtTranslation()
+{
+    static QPointer<QTranslator> translator;  // goes with the application object
+    if (translator)
+        return;
+    translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral("qtbase_ko"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+}
+
+}  // namespace
+
 void InitApplication()
 {
     QApplication::setApplicationName(QStringLiteral("Quarvex"));
     Dialogs::SetApplicationTitle(QStringLiteral("Quarvex 1.6"));
     Fonts::InstallSubstitutes();
+    InstallQtTranslation();
 }
 
 void ShowEscapedException()

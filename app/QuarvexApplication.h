@@ -12,7 +12,8 @@ public:
 
 // What the entry does before the window is made: the application title
 // "Quarvex 1.6" for plain messages and the exception box, the program name,
-// and the font fall-backs of the design's font faces.
+// the font fall-backs of the design's font faces and Qt's own texts in
+// Korean. Running it again changes nothing.
 void InitApplication();
 
 // Shows the exception being handled with the application's exception box:

@@ -70,6 +70,9 @@ void TFConfig::CreateMarkingGroup()
     btnFont = PlaceAt(new GlowButton(QStringLiteral("폰트"), GroupMark), 100, 60, 80, 22);
     btnFont->setAutoDefault(false);
     csNumCol = PlaceAt(new ColorSelector(WinColor::kLime, GroupMark), 190, 60, 40, 22);
+    // Both palettes stay open after a pick, so that colours can be tried.
+    csMarkCol->SetCloseOnSelect(false);
+    csNumCol->SetCloseOnSelect(false);
     Label1 = new TextLabel(QString(), GroupMark);
     Label1->hide();
 }

@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
@@ -106,6 +107,14 @@ bool QtDialogs::ChooseFont(QFont &font)
     if (ok)
         font = chosen;
     return ok;
+}
+
+bool QtDialogs::ChooseColor(QColor &color)
+{
+    const QColor chosen = QColorDialog::getColor(color, QApplication::activeWindow());
+    if (chosen.isValid())
+        color = chosen;
+    return chosen.isValid();
 }
 
 int QtDialogs::RunModal(QDialog &dialog) { return dialog.exec(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -7,8 +8,8 @@
 class QDialog;
 
 // The one door for every modal or blocking interaction: message boxes, the
-// application's exception box, file, folder and font dialogs, modal dialogs'
-// results, starting further processes and fixed pauses.
+// application's exception box, file, folder, font and colour dialogs, modal
+// dialogs' results, starting further processes and fixed pauses.
 // The program runs on QtDialogs (the real Qt dialogs); tests install a
 // ScriptedDialogs that answers from a script and records every text, so no
 // test ever blocks.
@@ -41,6 +42,8 @@ public:
     virtual QString ChooseFolder(const QString &caption) = 0;
     // True when a font was chosen; font then holds it.
     virtual bool ChooseFont(QFont &font) = 0;
+    // True when a colour was chosen; color then holds it. It opens on color.
+    virtual bool ChooseColor(QColor &color) = 0;
     // Runs a dialog modally; QDialog::Accepted or QDialog::Rejected.
     virtual int RunModal(QDialog &dialog) = 0;
     // Starts a program as an independent process (no handle kept, not
@@ -80,6 +83,7 @@ public:
     QString SaveFile(const FileRequest &request) override;
     QString ChooseFolder(const QString &caption) override;
     bool ChooseFont(QFont &font) override;
+    bool ChooseColor(QColor &color) override;
     int RunModal(QDialog &dialog) override;
     bool StartDetached(const QString &program, const QStringList &arguments) override;
     void Pause(int milliseconds) override;

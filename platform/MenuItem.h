@@ -10,7 +10,7 @@ class MenuItem : public QAction {
 public:
     MenuItem(const QString &caption, QObject *parent);
     int Tag = 0;
-    QString Caption() const { return text(); }
+    QString Caption() const { return isSeparator() ? QStringLiteral("-") : text(); }
     bool Checked() const { return isChecked(); }
     void SetChecked(bool on);
 

@@ -78,6 +78,16 @@ bool ScriptedDialogs::ChooseFont(QFont &font)
     return true;
 }
 
+bool ScriptedDialogs::ChooseColor(QColor &color)
+{
+    shown.push_back({QStringLiteral("colour"), QString(), color.name()});
+    const auto answer = Take(colors, unanswered);
+    if (!answer || !*answer)
+        return false;
+    color = **answer;
+    return true;
+}
+
 int ScriptedDialogs::RunModal(QDialog &dialog)
 {
     shown.push_back({QStringLiteral("modal"), dialog.windowTitle(), dialog.objectName()});

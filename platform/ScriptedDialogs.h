@@ -15,7 +15,7 @@
 class ScriptedDialogs : public Dialogs {
 public:
     struct Shown {
-        QString kind;  // "message", "ok", "yesno", "exception", "open", "save", "folder", "font", "modal"
+        QString kind;  // "message", "ok", "yesno", "exception", "open", "save", "folder", "font", "colour", "modal"
         QString caption;
         QString text;
     };
@@ -28,6 +28,8 @@ public:
     std::deque<QString> saveFiles;
     std::deque<QString> folders;
     std::deque<std::optional<QFont>> fonts;
+    // Colour dialog answers; nullopt cancels.
+    std::deque<std::optional<QColor>> colors;
     // Each runs against the dialog (to fill it in) and returns its result.
     // The dialog is shown before (its show handlers run, as in a real modal
     // loop) and hidden after.
@@ -72,6 +74,7 @@ public:
     QString SaveFile(const FileRequest &request) override;
     QString ChooseFolder(const QString &caption) override;
     bool ChooseFont(QFont &font) override;
+    bool ChooseColor(QColor &color) override;
     int RunModal(QDialog &dialog) override;
     bool StartDetached(const QString &program, const QStringList &arguments) override;
     void Pause(int milliseconds) override;

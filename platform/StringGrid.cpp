@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -13,6 +14,7 @@ StringGrid::StringGrid(int colCount, int rowCount, int fixedCols, int fixedRows,
     horizontalHeader()->hide();
     verticalHeader()->hide();
     verticalHeader()->setMinimumSectionSize(1);
+    horizontalHeader()->setMinimumSectionSize(1);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -227,4 +229,69 @@ void StringGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableWidget::keyPressEvent(event);
+}
+
+void StringGrid::SetColSizing(bool on)
+{
+    colSizing_ = on;
+    if (on)
+        viewport()->setMouseTracking(true);  // the sizing pointer shows without a button held
+}
+
+int StringGrid::SizingColumnAt(QPoint at) const
+{
+    constexpr int kReach = 3;  // pixels either side of the border line
+    if (!colSizing_ || fixedRows_ == 0)
+        return -1;
+    const int fixedBottom = rowViewportPosition(fixedRows_ - 1) + rowHeight(fixedRows_ - 1);
+    if (at.y() < 0 || at.y() >= fixedBottom)
+        return -1;
+    for (int col = columnCount() - 1; col >= 0; --col) {
+        if (isColumnHidden(col))
+            continue;
+        const int border = columnViewportPosition(col) + columnWidth(col) - 1;
+        if (at.x() >= border - kReach && at.x() <= border + kReach)
+            return col;
+    }
+    return -1;
+}
+
+void StringGrid::mousePressEvent(QMouseEvent *event)
+{
+    const int col = event->button() == Qt::LeftButton ? SizingColumnAt(event->position().toPoint()) : -1;
+    if (col < 0) {
+        QTableWidget::mousePressEvent(event);
+        return;
+    }
+    sizing_ = {col, event->position().toPoint().x(), columnWidth(col)};
+    event->accept();
+}
+
+void StringGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (sizing_.col >= 0 && !(event->buttons() & Qt::LeftButton))
+        sizing_ = {};  // the release went elsewhere
+    if (sizing_.col >= 0) {
+        setColumnWidth(sizing_.col, std::max(1, sizing_.startWidth + at.x() - sizing_.startX));
+        event->accept();
+        return;
+    }
+    if (colSizing_ && event->buttons() == Qt::NoButton) {
+        if (SizingColumnAt(at) >= 0)
+            viewport()->setCursor(Qt::SplitHCursor);
+        else
+            viewport()->unsetCursor();
+    }
+    QTableWidget::mouseMoveEvent(event);
+}
+
+void StringGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (sizing_.col >= 0 && event->button() == Qt::LeftButton) {
+        sizing_ = {};
+        event->accept();
+        return;
+    }
+    QTableWidget::mouseReleaseEvent(event);
 }

@@ -42,6 +42,11 @@ public:
     // The Delete key removes the current normal row.
     bool DeleteKeyRemovesRow = false;
 
+    // Column sizing with the mouse: dragging a column's right border within
+    // the fixed rows sizes that column; the pointer shows where it can.
+    void SetColSizing(bool on);
+    bool ColSizing() const { return colSizing_; }
+
     // Removes count rows starting at row.
     void RemoveRows(int row, int count);
 
@@ -67,6 +72,9 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     struct Node {
@@ -78,9 +86,18 @@ private:
     void StyleFixedCell(int col, int row);
     void SetNodeExpanded(Node &node, bool expanded);
     void OnCellClicked(int row, int col);
+    // The shown column whose right border is at the viewport point, within
+    // the fixed rows; -1 for none.
+    int SizingColumnAt(QPoint at) const;
 
     int fixedCols_;
     int fixedRows_;
     int defaultRowHeight_ = 21;
     std::vector<Node> nodes_;
+    bool colSizing_ = false;
+    struct Sizing {
+        int col = -1;
+        int startX = 0;
+        int startWidth = 0;
+    } sizing_;
 };

@@ -10,7 +10,15 @@ TextLabel::TextLabel(const QString &caption, QWidget *parent) : QLabel(caption, 
 void TextLabel::SetCaption(const QString &caption)
 {
     setText(caption);
-    adjustSize();
+    if (!(alignment() & Qt::AlignRight)) {
+        adjustSize();
+        return;
+    }
+    // A right-aligned label keeps its box and so its right edge; it grows to
+    // the left only when the text needs more room.
+    const int needed = sizeHint().width();
+    if (needed > width())
+        setGeometry(geometry().right() + 1 - needed, y(), needed, height());
 }
 
 void TextLabel::mouseReleaseEvent(QMouseEvent *event)

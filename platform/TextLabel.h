@@ -4,7 +4,9 @@
 
 #include <QLabel>
 
-// A text label; clicks and double clicks are reported.
+// A text label; clicks and double clicks are reported. A new caption sizes
+// the label to its text, but a right-aligned label keeps its right edge and
+// never shrinks.
 class TextLabel : public QLabel, public ControlState {
     Q_OBJECT
 public:

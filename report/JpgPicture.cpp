@@ -115,7 +115,9 @@ namespace {
 // Puts the view back as it was before a composite picture, on every way out.
 class ViewRestore {
 public:
-    ViewRestore(TF1 &form, bool originalSize) : form_(form), originalSize_(originalSize), size_(form.Image321->size())
+    ViewRestore(TF1 &form, bool originalSize)
+        : form_(form), originalSize_(originalSize), size_(form.Image321->size()),
+          depthRuler_(form.PaintLeftRuler->geometry())
     {
         CrosshairVisible = false;
     }
@@ -126,7 +128,11 @@ public:
                 DrawDzt(form_, true);
                 form_.Image321->resize(size_);
                 form_.PaintTopRuler->resize(size_.width(), form_.PaintTopRuler->height());
-                form_.PaintLeftRuler->resize(form_.PaintLeftRuler->width(), size_.height());
+                // The depth ruler goes back to its place and width in its
+                // panel too, or a strip of the panel would stay blank and
+                // later pictures would carry the narrower ruler.
+                form_.PaintLeftRuler->setGeometry(
+                    QRect(depthRuler_.topLeft(), QSize(depthRuler_.width(), size_.height())));
             }
         } catch (...) {
             // The view stays as far as it was restored; the picture's own
@@ -145,6 +151,7 @@ private:
     TF1 &form_;
     bool originalSize_;
     QSize size_;
+    QRect depthRuler_;
 };
 
 void SizeForOriginal(TF1 &form)

@@ -19,8 +19,12 @@
 #include "view/MarkerTable.h"
 #include "view/RadargramView.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QMenu>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +97,33 @@ protected:
     MainWindowFixture f;
     TestDir dir;
 };
+
+// The palette that a click on a colour selector opened, or null.
+QMenu *OpenPalette(QWidget *selector)
+{
+    QTest::mouseClick(selector, Qt::LeftButton);
+    QApplication::processEvents();
+    return qobject_cast<QMenu *>(QApplication::activePopupWidget());
+}
+
+QAbstractButton *PaletteItem(QWidget *palette, const QString &caption)
+{
+    for (QAbstractButton *item : palette->findChildren<QAbstractButton *>())
+        if (item->text() == caption)
+            return item;
+    return nullptr;
+}
+
+// The swatch showing colour, as painted.
+QToolButton *Swatch(QWidget *palette, const QColor &colour)
+{
+    for (QToolButton *swatch : palette->findChildren<QToolButton *>()) {
+        const QImage face = swatch->grab().toImage();
+        if (face.pixelColor(face.width() / 2, face.height() / 2) == colour)
+            return swatch;
+    }
+    return nullptr;
+}
 
 const QString kNoData = QStringLiteral("자료가 없습니다.");
 const QString kNotANumber = QStringLiteral("숫자를 입력하세요.");
@@ -278,6 +309,67 @@ TEST_F(DialogHandlers, SettingsAppliedGoToTheWindowAndTheFile)
     EXPECT_EQ(w().PaintTopRuler->Hint(), QStringLiteral("50"));
     EXPECT_EQ(w().lblJpgName->Tag, 0);
     EXPECT_EQ(w().LabelMakerSize->Tag, 5);
+}
+
+TEST_F(DialogHandlers, SettingsColourPalettesOfferTheStandardColoursAndStayOpenAfterAPick)
+{
+    f.dialogs.colors.push_back(QColor(0x12, 0x34, 0x56));  // "More Colors..." for the numbers
+    Answer<TFConfig>(QDialog::Accepted, [](TFConfig &d) {
+        QMenu *palette = OpenPalette(d.csMarkCol);
+        ASSERT_NE(palette, nullptr);
+        EXPECT_EQ(palette->findChildren<QToolButton *>().size(), 16);
+        // The sixteen standard colours, each on a swatch.
+        const char *standard[] = {"#000000", "#800000", "#008000", "#808000", "#000080", "#800080",
+                                  "#008080", "#808080", "#c0c0c0", "#ff0000", "#00ff00", "#ffff00",
+                                  "#0000ff", "#ff00ff", "#00ffff", "#ffffff"};
+        for (const char *name : standard)
+            EXPECT_NE(Swatch(palette, QColor(QString::fromLatin1(name))), nullptr) << name;
+        ASSERT_NE(PaletteItem(palette, QStringLiteral("Automatic")), nullptr);
+        ASSERT_NE(PaletteItem(palette, QStringLiteral("More Colors...")), nullptr);
+
+        struct Pick {
+            QAbstractButton *item;
+            uint32_t selected;
+        };
+        const Pick picks[] = {{Swatch(palette, Qt::red), WinColor::kRed},
+                              {Swatch(palette, Qt::blue), 0xFF0000},
+                              {PaletteItem(palette, QStringLiteral("Automatic")), 0x000000}};
+        for (const Pick &p : picks) {
+            ASSERT_NE(p.item, nullptr);
+            QTest::mouseClick(p.item, Qt::LeftButton);
+            QApplication::processEvents();
+            EXPECT_TRUE(palette->isVisible()) << "the palette stays open after a pick";
+            EXPECT_EQ(d.csMarkCol->SelectedColor(), p.selected);
+        }
+        EXPECT_EQ(d.csMarkCol->FaceColor(), WinColor::kAqua) << "the face follows when the palette closes";
+        QTest::keyClick(palette, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(palette->isVisible());
+        EXPECT_EQ(d.csMarkCol->FaceColor(), 0x000000u);
+
+        QMenu *numbers = OpenPalette(d.csNumCol);
+        ASSERT_NE(numbers, nullptr);
+        QTest::mouseClick(PaletteItem(numbers, QStringLiteral("More Colors...")), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_FALSE(numbers->isVisible()) << "the colour dialog takes over";
+        EXPECT_EQ(d.csNumCol->SelectedColor(), 0x563412u);
+        EXPECT_EQ(d.csNumCol->FaceColor(), 0x563412u);
+    });
+    w().AdvGlowButton1->click();
+    EXPECT_EQ(Texts(QStringLiteral("colour")).size(), 1u);
+    EXPECT_EQ(w().csMarkCol->SelectedColor(), 0x000000u);
+    EXPECT_EQ(w().csNumCol->SelectedColor(), 0x563412u);
+    EXPECT_EQ(w().csNumCol->FaceColor(), 0x563412u);
+
+    // The window's own selectors offer the same palette and close on a pick.
+    QMenu *palette = OpenPalette(w().csMarkCol);
+    ASSERT_NE(palette, nullptr);
+    EXPECT_NE(PaletteItem(palette, QStringLiteral("More Colors...")), nullptr);
+    QTest::mouseClick(Swatch(palette, Qt::yellow), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(palette->isVisible());
+    EXPECT_EQ(w().csMarkCol->SelectedColor(), 0x00FFFFu);
+    EXPECT_EQ(w().csMarkCol->FaceColor(), 0x00FFFFu);
 }
 
 TEST_F(DialogHandlers, SettingsStoreAScopeSideWithoutSelectionAsLeft)

@@ -1,12 +1,16 @@
 // The main window as it starts: design state of the controls, the window-wide
-// values, the "A" command line and the scroll synchronisation.
+// values, the "A" command line and the scroll synchronisation; its pop-up
+// menus, the grids' column sizing and Qt's own texts in Korean.
 #include "app/QuarvexApplication.h"
 #include "platform/AppErrors.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TestFiles.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -233,4 +237,118 @@ TEST(ExceptionBox, ShowsWhatEscapedAHandler)
     EXPECT_EQ(dialogs.shown[2].text, QString());
     for (const auto &s : dialogs.shown)
         EXPECT_EQ(s.kind, QStringLiteral("exception"));
+}
+
+namespace {
+
+// Pixels that are clearly dark (text, not the light separator line).
+int DarkPixels(const QImage &image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += qGray(image.pixel(x, y)) < 96;
+    return n;
+}
+
+bool HasHangul(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3; });
+}
+
+}  // namespace
+
+TEST(MainWindowMenus, SeparatorsAreLinesWithoutText)
+{
+    MainWindowFixture f;
+    TF1 &w = *f.form;
+    f.ShowWindow();
+    int separators = 0;
+    for (PopupMenu *menu : {w.PopupMenu1, w.PopupMenu2, w.PopupMenu3}) {
+        menu->popup(w.mapToGlobal(QPoint(20, 20)));
+        QApplication::processEvents();
+        const QImage shot = menu->grab().toImage();
+        for (MenuItem *item : menu->Items()) {
+            const QImage row = shot.copy(menu->actionGeometry(item));
+            if (item->Caption() != QLatin1String("-")) {
+                EXPECT_GT(DarkPixels(row), 0) << item->Caption().toStdString() << ": captions are drawn dark";
+                continue;
+            }
+            ++separators;
+            EXPECT_TRUE(item->isSeparator());
+            EXPECT_EQ(DarkPixels(row), 0) << "no text on a separator";
+            EXPECT_LT(row.height(), menu->actionGeometry(menu->Items().front()).height());
+        }
+        menu->close();
+    }
+    EXPECT_EQ(separators, 3 + 6 + 1);
+}
+
+TEST(MainWindowGrids, OperatorSizesColumnsByDraggingTheBorderInTheHeaderRow)
+{
+    MainWindowFixture f;
+    TF1 &w = *f.form;
+    f.ShowWindow();
+    w.AdvGlowButton3->click();  // the file list
+    QApplication::processEvents();
+    ASSERT_TRUE(w.GridFiles->isVisible());
+    struct Case {
+        StringGrid *grid;
+        int column;
+        int rowY;  // where the drag starts, in the grid's rows
+        int dx;
+        bool sizes;  // only a drag in the header row sizes
+    };
+    const Case cases[] = {
+        {w.Grid1, 1, 10, 30, true},   {w.Grid1, 0, 5, -10, true},      {w.GridFiles, 1, 12, -60, true},
+        {w.GridFiles, 1, 40, -60, false}, {w.Grid1, 2, 60, 25, false}, {w.Grid1, 2, 2, -12, true},
+    };
+    for (const Case &c : cases) {
+        StringGrid &g = *c.grid;
+        QWidget *area = g.viewport();
+        std::vector<int> widths;
+        for (int col = 0; col < g.ColCount(); ++col)
+            widths.push_back(g.ColWidth(col));
+        const int border = g.columnViewportPosition(c.column) + g.ColWidth(c.column) - 1;
+        const QPoint from(border, c.rowY);
+        QTest::mouseMove(area, from);
+        EXPECT_EQ(area->cursor().shape() == Qt::SplitHCursor, c.sizes) << "the sizing pointer shows in the header row";
+        QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(area, from + QPoint(c.dx / 2, 0));
+        QTest::mouseMove(area, from + QPoint(c.dx, 0));
+        QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, from + QPoint(c.dx, 0));
+        for (int col = 0; col < g.ColCount(); ++col) {
+            const int expected = widths[col] + (c.sizes && col == c.column ? c.dx : 0);
+            EXPECT_EQ(g.ColWidth(col), expected) << "column " << col << " after a drag at column " << c.column
+                                                 << " from y " << c.rowY;
+        }
+    }
+    EXPECT_TRUE(w.Grid1->IsColumnHidden(4)) << "hidden columns stay hidden";
+}
+
+TEST(QtTranslation, QtsOwnDialogTextsReadKorean)
+{
+    InitApplication();
+    InitApplication();  // a second initialisation changes nothing
+    struct Case {
+        const char *context;
+        const char *source;
+    };
+    const Case cases[] = {
+        {"QFileDialog", "Look in:"},
+        {"QFileDialog", "%1 already exists.\nDo you want to replace it?"},
+        {"QPlatformTheme", "Cancel"},
+        {"QColorDialog", "&Basic colors"},
+        {"QMessageBox", "Show Details..."},
+    };
+    for (const Case &c : cases) {
+        const QString text = QCoreApplication::translate(c.context, c.source);
+        EXPECT_TRUE(HasHangul(text)) << c.context << " " << c.source << " reads " << text.toStdString();
+    }
+    // A file dialog made now shows its labels in Korean.
+    QFileDialog dialog(nullptr, QStringLiteral("열기"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const QLabel *lookIn = dialog.findChild<QLabel *>(QStringLiteral("lookInLabel"));
+    ASSERT_NE(lookIn, nullptr);
+    EXPECT_TRUE(HasHangul(lookIn->text())) << lookIn->text().toStdString();
 }

@@ -3,8 +3,13 @@
 #include "platform/AppErrors.h"
 #include "scan/NumberFormat.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/ScanFiles.h"
 #include "tests/support/TestFiles.h"
 #include "view/MarkerTable.h"
+#include "view/RadargramView.h"
+
+#include <QApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +43,11 @@ protected:
                              w().LabelMinGap, w().LabelAvgDepth, w().LabelMaxDepth, w().LabelMinDepth})
             out << l->Caption();
         return out;
+    }
+    std::vector<TextLabel *> StatLabels()
+    {
+        return {w().LabelAvgDist, w().LabelMaxDist, w().LabelMinDist, w().LabelAvgGap, w().LabelMaxGap,
+                w().LabelMinGap, w().LabelAvgDepth, w().LabelMaxDepth, w().LabelMinDepth};
     }
     TF1 &w() { return *f.form; }
     StringGrid &grid() { return *w().Grid1; }
@@ -189,4 +199,38 @@ TEST_F(MarkerTable, DamagedHiddenValueRaisesAConversionError)
     SetMarkers({{"1", "1"}, {"x1", "2"}});
     EXPECT_THROW(UpdateMarkerTable(w()), ConvertError);
     EXPECT_EQ(grid().Cell(0, 1), QStringLiteral("1"));
+}
+
+TEST_F(MarkerTable, StatisticsValuesKeepTheirRightEdgesWhenMarkingUpdatesThem)
+{
+    TestDir dir;
+    f.ShowWindow();
+    ASSERT_TRUE(f.LoadScan(ScanFiles::WriteScan(dir, QStringLiteral("s.dzt"))));
+    DrawDzt(w());
+    QApplication::processEvents();
+    std::vector<QRect> before;
+    for (TextLabel *label : StatLabels())
+        before.push_back(label->geometry());
+    // The three rows line their values up on the same right edges.
+    for (int column = 0; column < 3; ++column)
+        for (int row = 1; row < 3; ++row)
+            EXPECT_EQ(before[column * 3 + row].right(), before[column * 3].right()) << column << row;
+
+    struct Case {
+        int dist, depth;  // units
+        QPoint click;     // a marking click on the image
+    };
+    w().cbMarking->click();
+    for (const Case c : {Case{0, 0, {20, 30}}, Case{2, 2, {100, 90}}, Case{1, 3, {60, 10}}}) {
+        Units(c.dist, c.depth);
+        QTest::mouseClick(w().Image321, Qt::LeftButton, Qt::NoModifier, c.click);
+        QApplication::processEvents();
+        const std::vector<TextLabel *> labels = StatLabels();
+        for (size_t i = 0; i < labels.size(); ++i) {
+            EXPECT_EQ(labels[i]->geometry().right(), before[i].right()) << i << " " << labels[i]->Caption().toStdString();
+            EXPECT_GE(labels[i]->width(), labels[i]->sizeHint().width()) << "the text fits: " << i;
+            EXPECT_TRUE(labels[i]->alignment() & Qt::AlignRight);
+        }
+    }
+    EXPECT_EQ(Stats()[1], grid().Cell(1, 2)) << "the clicks reached the marker table";
 }

@@ -156,9 +156,9 @@ TEST(ColorSelector, PickingASwatchSelectsItsColourAndReportsTheClose)
     ColorSelector selector(WinColor::kAqua, nullptr);
     int closed = 0;
     QObject::connect(&selector, &ColorSelector::DropDownClose, [&] { ++closed; });
-    const QList<QToolButton *> swatches = selector.menu()->findChildren<QToolButton *>();
+    const QList<QToolButton *> swatches = selector.DropDown()->findChildren<QToolButton *>();
     ASSERT_EQ(swatches.size(), static_cast<qsizetype>(ColorSelector::Palette().size()));
-    selector.menu()->popup(QPoint(0, 0));
+    selector.DropDown()->popup(QPoint(0, 0));
     swatches[5]->click();
     QApplication::processEvents();
     EXPECT_EQ(selector.SelectedColor(), ColorSelector::Palette()[5]);

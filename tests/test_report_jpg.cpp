@@ -6,6 +6,7 @@
 #include "tests/support/ReportFixture.h"
 #include "tests/support/ScanFixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -156,6 +157,38 @@ TEST_F(JpgCommands, OriginalSizePictureUsesOnePixelPerTraceThenGivesTheViewBack)
     EXPECT_EQ(w().PaintTopRuler->width(), before.width());
     EXPECT_EQ(w().PaintLeftRuler->height(), before.height());
     EXPECT_TRUE(CrosshairVisible);
+}
+
+TEST_F(JpgCommands, DepthRulerGetsItsPlaceBackAfterAnOriginalSizePicture)
+{
+    Open(1000, 512);
+    const QRect ruler = w().PaintLeftRuler->geometry();
+    const QSize image = w().Image321->size();
+    ASSERT_EQ(ruler.width(), w().PanelDepthRuler->width()) << "the ruler fills its panel";
+    struct Case {
+        bool originalSize;
+        QSize picture;
+    };
+    const int top = w().PaintTopRuler->height();
+    const QSize original(MainScan->VisibleTraceCount() + 60 - 1, MainScan->VisibleSampleCount() + top);
+    const QSize fitted(image.width() + ruler.width() - 1, image.height() + top);
+    const Case cases[] = {{true, original}, {false, fitted}, {true, original}, {false, fitted}};
+    int n = 0;
+    for (const Case &c : cases) {
+        if (w().N12OriSize->Checked() != c.originalSize)
+            w().N12OriSize->trigger();
+        const QString path = dir.Path(QStringLiteral("pic%1.jpg").arg(++n));
+        f.dialogs.saveFiles.push_back(path);
+        w().JPG1->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(Read(path).size(), c.picture) << n;
+        EXPECT_EQ(w().PaintLeftRuler->geometry(), ruler) << n << ": no blank strip beside the ruler";
+        EXPECT_EQ(w().Image321->size(), image) << n;
+    }
+    // The ruler as drawn on screen fills its panel to the right edge.
+    w().PaintLeftRuler->Refresh();
+    QApplication::processEvents();
+    EXPECT_EQ(w().PaintLeftRuler->Buffer.Width(), ruler.width());
 }
 
 TEST_F(JpgCommands, FittedPictureHasTheScreenSizeAndMarkersOnlyWhenAsked)
