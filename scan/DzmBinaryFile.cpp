@@ -316,10 +316,13 @@ bool DecodedValuesFinite(const DzmState &s, const DzmMarkerList &markers)
         !AllFinite(z.rawGain.data(), z.rawGain.size()) || !AllFinite(z.boundary.data(), z.boundary.size()))
         return false;
     // Marker values are held as the texts the table shows; these read back
-    // as numbers only when finite.
-    for (const MarkerCells &cells : markers.cells)
-        if (!NumberFormat::ParseFloat(cells.distance) || !NumberFormat::ParseFloat(cells.depth))
+    // as numbers only when finite, and must lie within the marker limit.
+    for (const MarkerCells &cells : markers.cells) {
+        const auto distance = NumberFormat::ParseFloat(cells.distance);
+        const auto depth = NumberFormat::ParseFloat(cells.depth);
+        if (!distance || !depth || !MarkerCoordinateSound(*distance) || !MarkerCoordinateSound(*depth))
             return false;
+    }
     if (!s.scan)
         return true;
     const DztData &scan = *s.scan;

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,16 @@ struct MarkerCells {
     QString distance;  // column 4, metres
     QString depth;     // column 5, metres
 };
+
+// The largest marker coordinate, in metres, a marking file may hold. Nothing
+// on a survey line lies a million kilometres away; such a value is damage,
+// and it would overflow the marker table's sums, gaps and unit conversions.
+constexpr double kMarkerLimitM = 1e9;
+
+inline bool MarkerCoordinateSound(double metres)
+{
+    return std::isfinite(metres) && std::fabs(metres) <= kMarkerLimitM;
+}
 
 // The markers a marking file supplied, ready for the marker table.
 struct DzmMarkerList {

@@ -171,8 +171,11 @@ bool ReadMarkerLines(LineReader &in, int32_t count, DzmMarkerList &markers)
     for (int i = 0; i < count; ++i) {
         if (!NextTokens(in, 2, t))
             return false;
-        markers.cells.push_back(
-            {NumberFormat::FloatToStr(ParseReal(t[0])), NumberFormat::FloatToStr(ParseReal(t[1]))});
+        const double distance = ParseReal(t[0]);
+        const double depth = ParseReal(t[1]);
+        if (!MarkerCoordinateSound(distance) || !MarkerCoordinateSound(depth))
+            return false;
+        markers.cells.push_back({NumberFormat::FloatToStr(distance), NumberFormat::FloatToStr(depth)});
     }
     return true;
 }

@@ -125,6 +125,11 @@ std::vector<Case> Cases()
         cases.push_back({"text markers " + tok, "CNT,2\n" + tok + ",0.5\n1.0," + tok + "\n", {}, true});
         cases.push_back({"text scan " + tok, TextScanBlock("4,8,0,0,0,8,0,8", tok, tok), {}, true});
     }
+    // Finite marker values beyond any survey line are damage: their gaps and
+    // sums would overflow the table.
+    cases.push_back({"text markers far", "CNT,2\n1.5e308,0.5\n-1.5e308,0.5\n", {}, false});
+    cases.push_back({"text marker depth far", "CNT,1\n1.0,-2e9\n", {}, false});
+    cases.push_back({"text markers far but sound", "CNT,2\n1e9,0.5\n-1e9,1e9\n", {}, true});
     // Negative counts announce nothing.
     cases.push_back({"text negative header count", "HEADER,-2\nCNT,1\n1.0,0.5\n", {}, true});
     cases.push_back({"text negative zone count", "ZONEGAIN,-3\nBASE,1\nCNT,1\n1.0,0.5\n", {}, true});
@@ -182,6 +187,12 @@ std::vector<Case> Cases()
                          PutF64(b, kZoneAt + 32, -1e300);
                          PutF64(b, kZoneAt + 64, 1e300);
                      }, true});
+    cases.push_back({"binary markers far", {}, [](std::vector<uint8_t> &b) {
+                         PutF64(b, kMarkerAt, 1.5e308);
+                         PutF64(b, kMarkerAt + 16, -1.5e308);
+                     }, false});
+    cases.push_back({"binary marker depth far", {}, [](std::vector<uint8_t> &b) { PutF64(b, kMarkerAt + 8, 2e9); },
+                     false});
     cases.push_back({"binary unchanged", {}, [](std::vector<uint8_t> &) {}, true});
     return cases;
 }
