@@ -109,7 +109,7 @@ void PaintMarkerOverlay(TF1 &form, Bitmap32 &buffer)
     in.numberColour = ColorFromTColor(form.csNumCol->SelectedColor());
     in.numberFont = form.LabelMarkNum->font();
     in.sizeIndex = form.LabelMakerSize->Tag;
-    PaintOverlay(in, buffer.Image());
+    PaintOverlay(in, buffer.Image(), buffer.Origin);
 }
 
 void DrawScope(TF1 &form)
