@@ -199,3 +199,52 @@ INSTANTIATE_TEST_SUITE_P(
                     PartCase{"OriginalSizeBottomEdge", false, true, QRect(200, 150, 120, 200)},
                     PartCase{"OnePixel", false, true, QRect(117, 61, 1, 1)}),
     [](const testing::TestParamInfo<PartCase> &info) { return std::string(info.param.name); });
+
+TEST_F(WideScan, DistanceRulerPaintsOnlyItsExposedPart)
+{
+    Open(20000);
+    PaintBox32 &ruler = *w().PaintTopRuler;
+    ASSERT_EQ(ruler.width(), w().Image321->width());
+    QScrollBar *bar = w().ScrollBox1->horizontalScrollBar();
+    bar->setValue(bar->maximum() / 3);
+    QApplication::processEvents();
+    const QRect visible = ruler.visibleRegion().boundingRect();
+    ASSERT_FALSE(visible.isEmpty());
+    ASSERT_LT(visible.width(), 4000);
+    ruler.repaint();
+    EXPECT_LE(ruler.Buffer.Width(), visible.width());
+}
+
+namespace {
+
+// Parts of the distance ruler: through labels, at its start (the first
+// label sits right of its tick) and at its end.
+class RulerPart : public WideScan, public testing::WithParamInterface<QRect> {};
+
+}  // namespace
+
+TEST_P(RulerPart, MatchesTheSamePartOfAFullRepaint)
+{
+    Open(3000, 64);
+    for (const int unit : {0, 1, 2}) {
+        SCOPED_TRACE(unit);
+        w().lblDistUnit->Tag = unit;
+        PaintBox32 &ruler = *w().PaintTopRuler;
+        // The whole ruler as the picture export draws it.
+        ruler.RenderBuffer();
+        const QImage full = ruler.Buffer.Image().convertToFormat(QImage::Format_RGB32);
+        const QRect area = GetParam().intersected(ruler.rect());
+        ASSERT_FALSE(area.isEmpty());
+        EXPECT_EQ(ruler.grab(area).toImage().convertToFormat(QImage::Format_RGB32), full.copy(area));
+        // The full ruler has ticks and labels.
+        int dark = 0;
+        for (int y = 0; y < full.height(); ++y)
+            for (int x = 0; x < full.width(); ++x)
+                dark += qGray(full.pixel(x, y)) < 128;
+        EXPECT_GT(dark, 1000);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(WideScan, RulerPart,
+                         testing::Values(QRect(0, 0, 37, 60), QRect(143, 0, 71, 60), QRect(1201, 5, 333, 20),
+                                         QRect(2950, 0, 50, 60)));
