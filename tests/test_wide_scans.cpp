@@ -2,6 +2,7 @@
 // wide as the scan has traces, so every column must still show its own trace,
 // and a repaint must handle only the part of the image that is exposed.
 #include "app/FileCommands.h"
+#include "report/JpgPicture.h"
 #include "scan/NumberFormat.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TestFiles.h"
@@ -248,3 +249,49 @@ TEST_P(RulerPart, MatchesTheSamePartOfAFullRepaint)
 INSTANTIATE_TEST_SUITE_P(WideScan, RulerPart,
                          testing::Values(QRect(0, 0, 37, 60), QRect(143, 0, 71, 60), QRect(1201, 5, 333, 20),
                                          QRect(2950, 0, 50, 60)));
+
+namespace {
+
+struct PictureCase {
+    int traces;     // radargram columns
+    int shownWidth; // its width on screen: the fitted width, or a zoomed one
+};
+
+class WidePicture : public testing::TestWithParam<PictureCase> {};
+
+}  // namespace
+
+TEST_P(WidePicture, EveryPictureColumnShowsItsNearestTrace)
+{
+    // Each radargram column carries its own number in its colour; the picture
+    // samples columns as the image control does.
+    const PictureCase &c = GetParam();
+    QImage radargram(c.traces, 4, QImage::Format_RGB32);
+    for (int x = 0; x < c.traces; ++x) {
+        const QRgb colour = qRgb(x & 0xFF, (x >> 8) & 0xFF, (x >> 16) & 0xFF);
+        for (int y = 0; y < 4; ++y)
+            radargram.setPixel(x, y, colour);
+    }
+    PictureInput in;
+    in.image = radargram;
+    in.imageSize = QSize(c.shownWidth, 12);
+    in.depthRuler = QImage(30, 12, QImage::Format_RGB32);
+    in.depthRuler.fill(Qt::white);
+    in.distRuler = QImage(c.shownWidth, 15, QImage::Format_RGB32);
+    in.distRuler.fill(Qt::white);
+    const QImage picture = ComposePicture(in);
+    ASSERT_EQ(picture.size(), QSize(c.shownWidth + 29, 12 + 15));
+    int wrong = 0;
+    for (int y = 0; y < 12; y += 5)
+        for (int x = 0; x < c.shownWidth; ++x) {
+            const QRgb p = picture.pixel(29 + x, 15 + y);
+            const int64_t column = qRed(p) | (qGreen(p) << 8) | (qBlue(p) << 16);
+            const int64_t nearest = int64_t{x} * c.traces / c.shownWidth;
+            wrong += column != nearest;
+        }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(WideScan, WidePicture,
+                         testing::Values(PictureCase{60000, 60000}, PictureCase{262144, 30000},
+                                         PictureCase{50000, 30000}, PictureCase{20000, 30000}));
