@@ -192,7 +192,7 @@ void BM_OpenScanParts(benchmark::State &state)
     state.counters["first_paint_ms"] = paint / n;
     state.counters["distance_ruler_paint_ms"] = ruler / n;
 }
-BENCHMARK(BM_OpenScanParts)->Arg(2000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_OpenScanParts)->Arg(2000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 }  // namespace
 
