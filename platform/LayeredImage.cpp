@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 PositionedLayer::PositionedLayer(LayeredImage *owner) : owner_(owner) {}
 
