@@ -398,6 +398,7 @@ void TF1::CreateImagePanel()
     ScrollBox2->SetScrollBarsVisible(false, false);
     PanelDataImg->Docks()->Add(ScrollBox2, DockLayout::Dock::Top);
     PaintTopRuler = Placed(new PaintBox32(ScrollBox2->Content()), 5, 3, 226, 50);
+    PaintTopRuler->PaintExposedOnly = true;  // as wide as the image
 
     ScrollBox1 = new ScrollBox(PanelDataImg);
     ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

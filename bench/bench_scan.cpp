@@ -1,6 +1,8 @@
-// Scan loading and colour lookup.
+// Scan loading, marking-file loading and colour lookup.
 //   build/bin/bench_scan [--benchmark_filter=...]
-// The 256 MB scan is generated once into $TMPDIR (or /tmp) and reused.
+// The 256 MB scan and the 100 MB marking file are generated once into
+// $TMPDIR (or /tmp) and reused.
+#include "scan/DzmBinaryFile.h"
 #include "scan/DztData.h"
 #include "tools/DztSynth.h"
 #include "view/ColorMap.h"
@@ -34,9 +36,33 @@ std::string LargeScanPath()
     return path;
 }
 
-void BM_ReadFileOneCall(benchmark::State &state)
+// A marking file carrying a processed scan of 12,500 traces x 1,024
+// samples: 102.4 MB of samples.
+std::string LargeMarkingPath()
 {
-    const std::string path = LargeScanPath();
+    const char *tmp = std::getenv("TMPDIR");
+    const std::string path = std::string(tmp ? tmp : "/tmp") + "/quarvex-bench-100mb.DZM";
+    if (!std::filesystem::exists(path)) {
+        DztData scan;
+        scan.AllocateSamples(12500, 1024);
+        std::mt19937 rng(7);
+        std::normal_distribution<double> noise(0.0, 0.2);
+        double *samples = scan.samples.Data();
+        for (size_t i = 0; i < scan.samples.Size(); ++i)
+            samples[i] = noise(rng);
+        scan.traceWindowEnd = scan.traceCount - 1;
+        scan.sampleWindowEnd = scan.samplesPerTrace - 1;
+        DzmContent content;
+        content.dielectricText = QStringLiteral("6.25");
+        content.gainText = QStringLiteral("1");
+        content.scan = &scan;
+        DzmBinaryFile::WriteDzmBinary(QString::fromStdString(path), content);
+    }
+    return path;
+}
+
+void ReadWholeFile(benchmark::State &state, const std::string &path)
+{
     const auto size = static_cast<size_t>(std::filesystem::file_size(path));
     std::vector<char> buffer(size);
     for (auto _ : state) {
@@ -53,7 +79,31 @@ void BM_ReadFileOneCall(benchmark::State &state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
+
+void BM_ReadFileOneCall(benchmark::State &state) { ReadWholeFile(state, LargeScanPath()); }
 BENCHMARK(BM_ReadFileOneCall)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Baseline for the marking file: its bytes read into memory with read.
+void BM_ReadMarkingFileOneCall(benchmark::State &state) { ReadWholeFile(state, LargeMarkingPath()); }
+BENCHMARK(BM_ReadMarkingFileOneCall)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LoadMarkingFile(benchmark::State &state)
+{
+    const std::string path = LargeMarkingPath();
+    const auto size = static_cast<int64_t>(std::filesystem::file_size(path));
+    const QString qpath = QString::fromStdString(path);
+    for (auto _ : state) {
+        DzmState read;
+        DzmMarkerList markers;
+        if (DzmBinaryFile::ReadDzmBinary(qpath, read, markers) != DzmBinaryFile::kRead) {
+            state.SkipWithError("marking file not read");
+            break;
+        }
+        benchmark::DoNotOptimize(read.scan->samples.Data());
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+}
+BENCHMARK(BM_LoadMarkingFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LoadNormalizeTimeZero(benchmark::State &state)
 {

@@ -23,11 +23,15 @@ void Bitmap32::Clear(QRgb argb)
 
 QRgb Bitmap32::Pixel(int x, int y) const
 {
+    x -= Origin.x();
+    y -= Origin.y();
     return image_.valid(x, y) ? reinterpret_cast<const QRgb *>(image_.constScanLine(y))[x] : 0;
 }
 
 void Bitmap32::SetPixel(int x, int y, QRgb argb)
 {
+    x -= Origin.x();
+    y -= Origin.y();
     if (image_.valid(x, y))
         reinterpret_cast<QRgb *>(image_.scanLine(y))[x] = argb;
 }
@@ -42,6 +46,7 @@ void Bitmap32::LineFS(double x1, double y1, double x2, double y2, QRgb argb)
     if (image_.isNull())
         return;
     QPainter p(&image_);
+    p.translate(-Origin);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.setPen(QPen(QColor::fromRgba(argb), 1));
     p.drawLine(QPointF(x1 + 0.5, y1 + 0.5), QPointF(x2 + 0.5, y2 + 0.5));
@@ -49,7 +54,8 @@ void Bitmap32::LineFS(double x1, double y1, double x2, double y2, QRgb argb)
 
 void Bitmap32::FillRect(int left, int top, int right, int bottom, QRgb argb)
 {
-    const QRect r = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).intersected(image_.rect());
+    const QRect r =
+        QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)).translated(-Origin).intersected(image_.rect());
     for (int y = r.top(); y <= r.bottom(); ++y) {
         auto *row = reinterpret_cast<QRgb *>(image_.scanLine(y));
         std::fill(row + r.left(), row + r.right() + 1, argb);
@@ -61,6 +67,7 @@ void Bitmap32::TextOut(int x, int y, const QString &text)
     if (image_.isNull())
         return;
     QPainter p(&image_);
+    p.translate(-Origin);
     p.setFont(Font);
     p.setPen(QColor::fromRgba(PenColor));
     p.drawText(QPoint(x, y + QFontMetrics(Font).ascent()), text);

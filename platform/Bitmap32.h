@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -9,6 +11,11 @@
 // A 32-bit bitmap with alpha (0xAARRGGBB pixels) and the few drawing
 // operations the view uses: pixels, lines with floating-point end points,
 // filled rectangles and text in the bitmap's font.
+//
+// A bitmap may hold only a part of a larger picture (the exposed part of a
+// control): Origin is then where its top-left pixel lies in that picture,
+// and Pixel, SetPixel and the drawing operations take the picture's
+// coordinates. ScanLine and Image address the bitmap's own pixels.
 class Bitmap32 {
 public:
     Bitmap32() = default;
@@ -18,6 +25,9 @@ public:
     int Width() const { return image_.width(); }
     int Height() const { return image_.height(); }
     bool Empty() const { return image_.isNull(); }
+    QPoint Origin;
+    // The part of the picture the bitmap holds: Origin and the bitmap's size.
+    QRect Area() const { return QRect(Origin, image_.size()); }
 
     // Fills every pixel with argb (all four bytes as given).
     void Clear(QRgb argb);

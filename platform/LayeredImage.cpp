@@ -1,7 +1,13 @@
 #include "platform/LayeredImage.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 PositionedLayer::PositionedLayer(LayeredImage *owner) : owner_(owner) {}
 
@@ -28,24 +34,57 @@ void LayeredImage::ClearLayers()
     update();
 }
 
-void LayeredImage::Compose(Bitmap32 &out)
+namespace {
+
+// Nearest-neighbour source index of target pixel i when source pixels are
+// stretched over target pixels; 64-bit, since both counts may pass 46,340.
+int SourceIndex(int i, int source, int target)
 {
-    out.SetSize(width(), height());
+    return static_cast<int>(static_cast<int64_t>(i) * source / target);
+}
+
+}  // namespace
+
+void LayeredImage::Compose(Bitmap32 &out) { Compose(out, rect()); }
+
+void LayeredImage::Compose(Bitmap32 &out, const QRect &area)
+{
+    const QRect part = area.intersected(rect());
+    out.SetSize(part.width(), part.height());
+    out.Origin = part.topLeft();
     if (out.Empty())
         return;
     out.Clear(0xFFFFFFFF);
-    if (!Bitmap.Empty()) {
-        const int w = Scale == ScaleMode::Stretch ? out.Width() : std::min(out.Width(), Bitmap.Width());
-        const int h = Scale == ScaleMode::Stretch ? out.Height() : std::min(out.Height(), Bitmap.Height());
-        for (int y = 0; y < h; ++y) {
-            const int sy = Scale == ScaleMode::Stretch ? y * Bitmap.Height() / out.Height() : y;
-            const QRgb *src = Bitmap.ScanLine(sy);
-            QRgb *dst = out.ScanLine(y);
-            if (Scale == ScaleMode::Normal) {
-                std::copy(src, src + w, dst);
-            } else {
-                for (int x = 0; x < w; ++x)
-                    dst[x] = src[x * Bitmap.Width() / out.Width()];
+    // Read through a const image: a non-const row access would copy a bitmap
+    // that is shared with a picture being composed.
+    const QImage &bitmap = std::as_const(Bitmap).Image();
+    if (!bitmap.isNull()) {
+        const bool stretch = Scale == ScaleMode::Stretch;
+        const int bw = bitmap.width();
+        const int bh = bitmap.height();
+        // Control pixels that show the bitmap, within the part.
+        const int x0 = part.left();
+        const int y0 = part.top();
+        const int x1 = std::min(part.right() + 1, stretch ? width() : std::min(width(), bw));
+        const int y1 = std::min(part.bottom() + 1, stretch ? height() : std::min(height(), bh));
+        if (x0 < x1) {
+            const bool sameColumns = !stretch || bw == width();
+            std::vector<int> columns;
+            if (!sameColumns) {
+                columns.resize(static_cast<size_t>(x1 - x0));
+                for (int x = x0; x < x1; ++x)
+                    columns[static_cast<size_t>(x - x0)] = SourceIndex(x, bw, width());
+            }
+            for (int y = y0; y < y1; ++y) {
+                const auto *src =
+                    reinterpret_cast<const QRgb *>(bitmap.constScanLine(stretch ? SourceIndex(y, bh, height()) : y));
+                QRgb *dst = out.ScanLine(y - y0);
+                if (sameColumns) {
+                    std::copy(src + x0, src + x1, dst);
+                } else {
+                    for (size_t i = 0; i < columns.size(); ++i)
+                        dst[i] = src[columns[i]];
+                }
             }
         }
     }
@@ -53,12 +92,14 @@ void LayeredImage::Compose(Bitmap32 &out)
         emit layer->Paint(out);
 }
 
-void LayeredImage::paintEvent(QPaintEvent *)
+void LayeredImage::paintEvent(QPaintEvent *event)
 {
-    Compose(back_);
+    // Only the exposed part: on a scan as wide as it has traces the control
+    // is far wider than the screen.
+    Compose(back_, event->rect());
     QPainter p(this);
     if (!back_.Empty())
-        p.drawImage(0, 0, back_.Image());
+        p.drawImage(back_.Origin, back_.Image());
 }
 
 void LayeredImage::mousePressEvent(QMouseEvent *e)

@@ -13,7 +13,8 @@ class LayeredImage;
 
 // An overlay over a layered image at a location in control pixels. Its paint
 // event hands the painter the buffer that is about to reach the screen, with
-// the bitmap already in it.
+// the bitmap already in it. The buffer holds the part of the control being
+// repainted (its Origin and size); it is drawn on in control pixels.
 class PositionedLayer : public QObject {
     Q_OBJECT
 public:
@@ -53,6 +54,9 @@ public:
     // Composes what the screen shows (bitmap, then layers) into out, sized to
     // the control.
     void Compose(Bitmap32 &out);
+    // The same for a part of the control only: out takes the size of that
+    // part (within the control) and its top-left corner as Origin.
+    void Compose(Bitmap32 &out, const QRect &area);
 
 signals:
     void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);

@@ -1,6 +1,7 @@
 #include "platform/PaintBox32.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 PaintBox32::PaintBox32(QWidget *parent) : QWidget(parent), ControlState(this)
@@ -11,20 +12,38 @@ PaintBox32::PaintBox32(QWidget *parent) : QWidget(parent), ControlState(this)
 void PaintBox32::RenderBuffer()
 {
     Buffer.SetSize(width(), height());
+    Buffer.Origin = QPoint();
     if (Buffer.Empty())
         return;
     Buffer.Clear(0xFFFFFFFF);
     emit PaintBuffer();
 }
 
-void PaintBox32::paintEvent(QPaintEvent *)
+void PaintBox32::paintEvent(QPaintEvent *event)
 {
-    RenderBuffer();
+    if (PaintExposedOnly) {
+        const QRect part = event->rect().intersected(rect());
+        Buffer.SetSize(part.width(), part.height());
+        Buffer.Origin = part.topLeft();
+        if (!Buffer.Empty()) {
+            Buffer.Clear(0xFFFFFFFF);
+            paintingPart_ = true;
+            try {
+                emit PaintBuffer();
+            } catch (...) {
+                paintingPart_ = false;
+                throw;
+            }
+            paintingPart_ = false;
+        }
+    } else {
+        RenderBuffer();
+    }
     QPainter p(this);
     if (Buffer.Empty())
-        p.fillRect(rect(), Qt::white);
+        p.fillRect(event->rect(), Qt::white);
     else
-        p.drawImage(0, 0, Buffer.Image());
+        p.drawImage(Buffer.Origin, Buffer.Image());
 }
 
 void PaintBox32::mousePressEvent(QMouseEvent *e)

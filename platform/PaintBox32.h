@@ -13,6 +13,12 @@ class PaintBox32 : public QWidget, public ControlState {
 public:
     explicit PaintBox32(QWidget *parent);
     Bitmap32 Buffer;
+    // When set, a repaint gives the buffer the size of the exposed part only
+    // (its Origin at the part's top-left corner) before PaintBuffer; for
+    // boxes far wider than the screen whose handler draws through the origin.
+    bool PaintExposedOnly = false;
+    // True while PaintBuffer runs for an exposed part only.
+    bool PaintingPart() const { return paintingPart_; }
     void Refresh() { update(); }
     // Resizes the buffer to the control and raises PaintBuffer, without
     // touching the screen (what a repaint does before it copies).
@@ -36,4 +42,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+
+private:
+    bool paintingPart_ = false;
 };

@@ -10,6 +10,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -29,7 +30,8 @@ constexpr int kZoneBytes = 32;
 constexpr int kMarkerBytes = 16;
 constexpr int kScanValuesBytes = 160;  // from the constant 24 up to the header record
 constexpr int32_t kScanBlockMark = 24;
-constexpr int64_t kSampleChunk = 1 << 17;  // samples per read or write call
+constexpr int64_t kSampleChunk = 1 << 17;  // samples per write call
+constexpr int64_t kSampleBlock = 1 << 21;  // samples per read call (16 MiB)
 
 // A cell counts as empty when it sorts before a single blank (the empty text).
 bool IsEmptyCell(const QString &text)
@@ -168,6 +170,19 @@ private:
     int64_t size_;
 };
 
+// Turns count little-endian float64 values into the host's doubles where
+// they lie; on a little-endian host they already are.
+void DecodeF64InPlace(uint8_t *bytes, int64_t count)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return;
+    auto *values = reinterpret_cast<double *>(bytes);
+    for (int64_t i = 0; i < count; ++i) {
+        const double v = F64(bytes + 8 * i);
+        values[i] = v;
+    }
+}
+
 enum class Version { None, V20, V22 };
 
 Version ParseSignature(const uint8_t *bytes, int available)
@@ -283,15 +298,15 @@ bool ReadScan(FileCursor &in, Version version, DztData &scan)
     if (!DzmWindowsPlausible(scan, traces, samples) || traces < 0 || samples < 0 || int64_t{traces} * samples > in.Remaining() / 8)
         return false;
     scan.AllocateSamples(traces, samples);
-    double *dst = scan.samples.Data();
+    // Large blocks straight into the matrix, each decoded where it landed.
+    auto *dst = reinterpret_cast<uint8_t *>(scan.samples.Data());
     const int64_t total = static_cast<int64_t>(scan.samples.Size());
-    std::vector<uint8_t> buffer;
     for (int64_t done = 0; done < total;) {
-        const int64_t n = std::min(kSampleChunk, total - done);
-        if (!in.Read(buffer, 8 * n))
+        const int64_t n = std::min(kSampleBlock, total - done);
+        uint8_t *block = dst + 8 * done;
+        if (!in.Read(block, 8 * n))
             return false;
-        for (int64_t i = 0; i < n; ++i)
-            dst[done + i] = F64(buffer.data() + 8 * i);
+        DecodeF64InPlace(block, n);
         done += n;
     }
     return true;

@@ -286,6 +286,37 @@ TEST(DzmBinaryRead, EmptyListsAndScanReadBack)
     EXPECT_FALSE(state.scan->HasSamples());
 }
 
+TEST(DzmBinaryRead, SamplesOverSeveralReadBlocksKeepEveryValueAndCheck)
+{
+    // 2,100 x 1,024 samples: more than 2^21, so the samples arrive in more
+    // than one large block; cuts land in the last block, on the first
+    // block's end and within the first sample.
+    FileFields f;
+    f.counts = {2100, 1024, 0, 2099, 0, 1023, 0, 1023};
+    const std::vector<uint8_t> whole = Build(f);
+    TestDir dir;
+    {
+        DzmState state;
+        DzmMarkerList markers;
+        ASSERT_EQ(DzmBinaryFile::ReadDzmBinary(dir.Write("big.DZM", whole), state, markers), DzmBinaryFile::kRead);
+        ASSERT_EQ(state.scan->samples.Size(), size_t{2100} * 1024);
+        int wrong = 0;
+        for (int t = 0; t < 2100; ++t)
+            for (int s = 0; s < 1024; ++s)
+                wrong += state.scan->samples[t][s] != f.Sample(t, s);
+        EXPECT_EQ(wrong, 0);
+    }
+    const size_t samplesAt = whole.size() - size_t{8} * 2100 * 1024;
+    for (const size_t size : {whole.size() - 1, whole.size() - 8, samplesAt + (size_t{8} << 21), samplesAt + 4}) {
+        SCOPED_TRACE(size);
+        Untouched out;
+        const std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size));
+        EXPECT_EQ(DzmBinaryFile::ReadDzmBinary(dir.Write("cut.DZM", cut), out.state, out.markers),
+                  DzmBinaryFile::kDamaged);
+        out.Expect();
+    }
+}
+
 TEST(DzmBinaryRead, CarriesWindowsBeyondTheScanAsStored)
 {
     // The vertical range once took any typed depth: windows past the samples occur in real files.

@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QLineF>
 #include <QPainter>
-#include <QPolygonF>
 
 #include <cmath>
 
@@ -30,6 +29,8 @@ QPoint MarkerLabelOrigin(double px, double py, int tw, int th, QSize control)
 
 namespace {
 
+constexpr double kGlyphSlack = 8;
+
 void PaintCrosshair(const OverlayInput &input, QPainter &painter)
 {
     const double w = input.control.width();
@@ -51,13 +52,21 @@ void PaintMarkers(const OverlayInput &input, QPainter &painter)
         input.scan->WorldToPixel(input.markers[i].distance, input.markers[i].depth, w, h, px, py);
         if (!(px >= 0 && px <= w && py >= 0 && py <= h))
             continue;
-        painter.setPen(input.markerColour);
-        painter.drawLine(QLineF(px, py - s, px, py + s));
-        painter.drawLine(QLineF(px - s, py, px + s, py));
         const QString label = QString::number(static_cast<int>(i + 1));
         const int tw = metrics.horizontalAdvance(label);
         const int th = metrics.height();
         const QPoint origin = MarkerLabelOrigin(px, py, tw, th, input.control);
+        if (!input.area.isEmpty()) {
+            // Cross and number with room for glyphs that reach past their advance.
+            const QRectF extent = QRectF(px - s, py - s, 2.0 * s, 2.0 * s)
+                                      .united(QRectF(origin, QSizeF(tw, th)))
+                                      .adjusted(-kGlyphSlack, -kGlyphSlack, kGlyphSlack, kGlyphSlack);
+            if (!extent.intersects(QRectF(input.area)))
+                continue;
+        }
+        painter.setPen(input.markerColour);
+        painter.drawLine(QLineF(px, py - s, px, py + s));
+        painter.drawLine(QLineF(px - s, py, px + s, py));
         painter.setPen(input.numberColour);
         painter.drawText(QPointF(origin.x(), origin.y() + metrics.ascent()), label);
     }
@@ -68,7 +77,11 @@ void PaintDeleteRectangle(const OverlayInput &input, QPainter &painter)
     const QPointF &p = input.press;
     const QPointF &m = input.lastMouse;
     painter.setPen(QColor(255, 0, 0));
-    painter.drawPolyline(QPolygonF({p, QPointF(m.x(), p.y()), m, QPointF(p.x(), m.y()), p}));
+    // Four lines rather than one polyline: a polyline leaves out corner
+    // pixels where it is clipped, so a partial repaint would differ.
+    const QPointF corners[] = {p, QPointF(m.x(), p.y()), m, QPointF(p.x(), m.y())};
+    for (int i = 0; i < 4; ++i)
+        painter.drawLine(QLineF(corners[i], corners[(i + 1) % 4]));
 }
 
 }  // namespace
@@ -91,4 +104,13 @@ void PaintOverlay(const OverlayInput &input, QImage &buffer)
 {
     QPainter painter(&buffer);
     PaintOverlay(input, painter);
+}
+
+void PaintOverlay(const OverlayInput &input, QImage &buffer, QPoint origin)
+{
+    OverlayInput part = input;
+    part.area = QRect(origin, buffer.size());
+    QPainter painter(&buffer);
+    painter.translate(-origin);
+    PaintOverlay(part, painter);
 }

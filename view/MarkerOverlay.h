@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QSize>
 
 #include <cstdint>
@@ -35,6 +36,7 @@ struct OverlayInput {
     QColor numberColour = Qt::green;
     QFont numberFont;
     int sizeIndex = 0;             // index into MarkerSizes
+    QRect area;                    // the part of the control being painted; empty: all of it
 };
 
 // Top-left corner of a marker's number for a cross at (px, py) and a label of
@@ -46,8 +48,13 @@ QPoint MarkerLabelOrigin(double px, double py, int tw, int th, QSize control);
 // Paints the crosshair (unless delete mode is on or it is hidden), the marker
 // crosses with their numbers (those within the control, edges included) and,
 // in delete mode, the red selection rectangle. Draws nothing without a scan.
-// The radargram itself is not touched: the painter is the overlay's.
+// The radargram itself is not touched: the painter is the overlay's, in
+// control pixels. Markers whose cross and number lie wholly outside the
+// input's area are skipped.
 void PaintOverlay(const OverlayInput &input, QPainter &painter);
 // The same onto a buffer of the control's size (typically transparent
 // ARGB32_Premultiplied, composed over the radargram on screen).
 void PaintOverlay(const OverlayInput &input, QImage &buffer);
+// The same onto a buffer that holds only the part of the control whose
+// top-left corner is origin.
+void PaintOverlay(const OverlayInput &input, QImage &buffer, QPoint origin);

@@ -109,7 +109,7 @@ void PaintMarkerOverlay(TF1 &form, Bitmap32 &buffer)
     in.numberColour = ColorFromTColor(form.csNumCol->SelectedColor());
     in.numberFont = form.LabelMarkNum->font();
     in.sizeIndex = form.LabelMakerSize->Tag;
-    PaintOverlay(in, buffer.Image());
+    PaintOverlay(in, buffer.Image(), buffer.Origin);
 }
 
 void DrawScope(TF1 &form)
@@ -187,7 +187,13 @@ void DrawDistRuler(TF1 &form)
     // the horizontal scrolling as the ruler does.
     const QRect image = form.Image321->geometry();
     PlaceBox(ruler, QRect(image.x(), 0, image.width(), ruler->height()));
-    FitBuffer(ruler);
-    const RulerInput in = RulerInputFor(form, *ruler, form.lblDistUnit->Tag, ruler->Buffer.Font);
+    RulerInput in = RulerInputFor(form, *ruler, form.lblDistUnit->Tag, ruler->Buffer.Font);
+    if (ruler->PaintingPart()) {
+        // The ruler is as wide as the image: only the exposed part is drawn.
+        in.whole = ruler->size();
+        in.origin = ruler->Buffer.Origin;
+    } else {
+        FitBuffer(ruler);
+    }
     ruler->Tag = RenderDistRuler(in, ruler->Buffer.Image());
 }

@@ -57,6 +57,9 @@ void WalkTicks(double first, double step, int lengthPx, int maxTicks, PixelOf pi
 
 bool StepUsable(double stepM) { return std::isfinite(stepM) && stepM > 0; }
 
+// How far a label may reach from its tick, in pixels.
+constexpr double kLabelReach = 512;
+
 }  // namespace
 
 double AutoRulerStepBase(double endValue, double lengthPx)
@@ -177,14 +180,22 @@ int RenderDistRuler(const RulerInput &input, QImage &buffer)
     if (!input.scanLoaded || !input.scan)
         return input.tag;
     const DztData &scan = *input.scan;
-    const int w = buffer.width();
-    const int h = buffer.height();
+    const bool part = !input.whole.isEmpty();
+    const int w = part ? input.whole.width() : buffer.width();
+    const int h = part ? input.whole.height() : buffer.height();
+    // Ticks are walked along the whole ruler (the same positions as a whole
+    // paint), but drawn only near the buffer's columns.
+    const double drawFrom = part ? input.origin.x() - kLabelReach : -kLabelReach;
+    const double drawTo = part ? input.origin.x() + buffer.width() + kLabelReach : w + kLabelReach;
+    auto near = [&](double x) { return x >= drawFrom && x <= drawTo; };
     const RulerStep step = ChooseRulerStep({&scan, false, input.unit, double(w), input.tag, input.hint});
 
     const bool extent = scan.VisibleTraceCount() > 0 && scan.distEnd != scan.distStart && input.imageWidth > 0;
     if (!extent || !StepUsable(step.stepM))
         return step.tag;
     QPainter painter(&buffer);
+    if (part)
+        painter.translate(-input.origin);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setFont(input.font);
     const QFontMetrics metrics(input.font, &buffer);
@@ -195,6 +206,8 @@ int RenderDistRuler(const RulerInput &input, QImage &buffer)
         return x;
     };
     WalkTicks(0.0, step.stepM, w, w + 1, columnOf, [&](int, double d, double x) {
+        if (!near(x))
+            return;
         painter.drawLine(QLineF(x, 0.7 * h, x, h));
         const QString label = DistRulerLabel(input.unit, d);
         const int tw = metrics.horizontalAdvance(label);
@@ -204,7 +217,7 @@ int RenderDistRuler(const RulerInput &input, QImage &buffer)
         painter.drawText(QPointF(left, top + metrics.ascent()), label);
     });
     WalkTicks(0.0, step.stepM * 0.2, w, 5 * (w + 1), columnOf, [&](int k, double, double x) {
-        if (k % 5 != 0)
+        if (k % 5 != 0 && near(x))
             painter.drawLine(QLineF(x, 0.85 * h, x, h));
     });
     return step.tag;

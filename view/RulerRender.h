@@ -2,7 +2,9 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 class DztData;
@@ -57,6 +59,11 @@ struct RulerInput {
     QFont font;
     bool crosshairVisible = true;  // depth ruler: red line of the last mouse row
     double lastMouseY = 0;
+    // Distance ruler painted in part: the whole ruler's size and where the
+    // buffer's top-left pixel lies on it. An empty size: the buffer is the
+    // whole ruler.
+    QSize whole;
+    QPoint origin;
 };
 
 // Both return the ruler's tag afterwards (see ChooseRulerStep). Without a
