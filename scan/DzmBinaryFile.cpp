@@ -19,6 +19,10 @@
 #include <optional>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using namespace LittleEndian;
 
 namespace DzmBinaryFile {
@@ -31,7 +35,7 @@ constexpr int kMarkerBytes = 16;
 constexpr int kScanValuesBytes = 160;  // from the constant 24 up to the header record
 constexpr int32_t kScanBlockMark = 24;
 constexpr int64_t kSampleChunk = 1 << 17;  // samples per write call
-constexpr int64_t kSampleBlock = 1 << 21;  // samples per read call (16 MiB)
+constexpr int64_t kSampleBlock = 1 << 13;  // samples per read call (64 KiB, so each block is checked in cache)
 
 // A cell counts as empty when it sorts before a single blank (the empty text).
 bool IsEmptyCell(const QString &text)
@@ -265,6 +269,30 @@ bool ReadHeaderTexts(FileCursor &in, DzmState &s)
     return true;
 }
 
+bool AllFinite(const double *values, size_t count)
+{
+    // x - x is 0 for a finite x and NaN for an infinity or a NaN, so one
+    // unordered compare per pair finds both.
+    size_t i = 0;
+#if defined(__SSE2__)
+    __m128d bad0 = _mm_setzero_pd(), bad1 = _mm_setzero_pd();
+    for (; i + 4 <= count; i += 4) {
+        const __m128d a = _mm_loadu_pd(values + i);
+        const __m128d b = _mm_loadu_pd(values + i + 2);
+        const __m128d da = _mm_sub_pd(a, a);
+        const __m128d db = _mm_sub_pd(b, b);
+        bad0 = _mm_or_pd(bad0, _mm_cmpunord_pd(da, da));
+        bad1 = _mm_or_pd(bad1, _mm_cmpunord_pd(db, db));
+    }
+    if (_mm_movemask_pd(_mm_or_pd(bad0, bad1)) != 0)
+        return false;
+#endif
+    bool finite = true;
+    for (; i < count; ++i)
+        finite &= std::isfinite(values[i]);
+    return finite;
+}
+
 // The scan block from B on; the counts are checked against the file size
 // before the matrices are allocated.
 bool ReadScan(FileCursor &in, Version version, DztData &scan)
@@ -307,6 +335,10 @@ bool ReadScan(FileCursor &in, Version version, DztData &scan)
         if (!in.Read(block, 8 * n))
             return false;
         DecodeF64InPlace(block, n);
+        // Checked while the block is still in cache: a sample that is not
+        // finite is damage.
+        if (!AllFinite(reinterpret_cast<const double *>(block), static_cast<size_t>(n)))
+            return false;
         done += n;
     }
     return true;
@@ -315,13 +347,6 @@ bool ReadScan(FileCursor &in, Version version, DztData &scan)
 // Checks on what was decoded, before any of it is handed out: every number
 // the file supplied must be finite. A NaN or an infinity in any field is
 // damage (it would reach the window and make every later save fail).
-bool AllFinite(const double *values, size_t count)
-{
-    bool finite = true;
-    for (size_t i = 0; i < count; ++i)
-        finite &= std::isfinite(values[i]);
-    return finite;
-}
 
 bool DecodedValuesFinite(const DzmState &s, const DzmMarkerList &markers)
 {
@@ -345,7 +370,8 @@ bool DecodedValuesFinite(const DzmState &s, const DzmMarkerList &markers)
                              scan.fullDistStart, scan.fullDistEnd, scan.depthStart, scan.depthEnd,
                              scan.timeStart,     scan.timeEnd,     scan.fullDepthStart, scan.fullDepthEnd,
                              scan.dielectric,    scan.gain,        scan.shiftedY};
-    return AllFinite(values, std::size(values)) && AllFinite(scan.samples.Data(), scan.samples.Size());
+    // The samples were checked block by block as they were read.
+    return AllFinite(values, std::size(values));
 }
 
 // Zone handle offsets are stored as float64 but kept as whole pixels, so

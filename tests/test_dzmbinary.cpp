@@ -288,9 +288,8 @@ TEST(DzmBinaryRead, EmptyListsAndScanReadBack)
 
 TEST(DzmBinaryRead, SamplesOverSeveralReadBlocksKeepEveryValueAndCheck)
 {
-    // 2,100 x 1,024 samples: more than 2^21, so the samples arrive in more
-    // than one large block; cuts land in the last block, on the first
-    // block's end and within the first sample.
+    // 2,100 x 1,024 samples arrive in many read blocks; cuts land in the
+    // last block, on a block's end and within the first sample.
     FileFields f;
     f.counts = {2100, 1024, 0, 2099, 0, 1023, 0, 1023};
     const std::vector<uint8_t> whole = Build(f);
