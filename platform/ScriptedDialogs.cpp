@@ -100,6 +100,11 @@ bool ScriptedDialogs::StartDetached(const QString &program, const QStringList &a
     return realStarts ? QtDialogs().StartDetached(program, arguments) : true;
 }
 
-void ScriptedDialogs::Pause(int milliseconds) { pauses.push_back(milliseconds); }
+void ScriptedDialogs::Pause(int milliseconds)
+{
+    pauses.push_back(milliseconds);
+    if (onPause)
+        onPause(milliseconds);
+}
 
 void ScriptedDialogs::OpenDocument(const QString &path) { openedDocuments.push_back(path); }

@@ -56,8 +56,10 @@ public:
     std::vector<Started> started;
     bool startFails = false;
     bool realStarts = false;
-    // Pauses asked for, in milliseconds; none is waited.
+    // Pauses asked for, in milliseconds; none is waited. onPause, when set,
+    // runs at each pause (to look at the window while a command works).
     std::vector<int> pauses;
+    std::function<void(int milliseconds)> onPause;
 
     void ShowMessage(const QString &text) override;
     void MessageOk(const QString &text, const QString &caption) override;
