@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // The shown window with scans of equal content under three names; the first
@@ -36,7 +38,8 @@ struct ThreeScans : MainWindowFixture {
         Open(a);
         QDir(dir.Path(QString())).mkdir(QStringLiteral("prog"));
         w.ProgramDir = dir.Path(QStringLiteral("prog"));
-        QFile::copy(xlstest::TemplatePath(), dir.Path(QStringLiteral("prog/f000.dll")));
+        EXPECT_TRUE(QFile::copy(xlstest::TemplatePath(), dir.Path(QStringLiteral("prog/f000.dll"))))
+            << "the build writes the template";
     }
     // The open command ("열기"); with a scan shown it asks whether to open in
     // a new window, and the answer is No.
