@@ -3,6 +3,25 @@
 #include "app/Fm1.h"
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QWindow>
+
+namespace {
+
+// Puts the whole window on the screen now, before the work blocks the event
+// loop: repaint() paints what changed (the panel), and the flush hands the
+// entire window to the screen, so that the area where a just-closed dialog
+// stood shows the window again instead of the dialog's last picture (the
+// window system's request to paint it there would wait for the event loop).
+void PaintNow(TF1 &form)
+{
+    form.repaint();
+    QBackingStore *store = form.backingStore();
+    if (store && form.windowHandle() && form.windowHandle()->isExposed())
+        store->flush(QRegion(form.rect()), form.windowHandle());
+}
+
+}  // namespace
 
 BusyState::BusyState(TF1 &form) : form_(form)
 {
@@ -10,8 +29,8 @@ BusyState::BusyState(TF1 &form) : form_(form)
     panel->move(static_cast<int>((form.width() - panel->width()) * 0.5), panel->y());
     panel->show();
     panel->raise();
-    form.repaint();
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    PaintNow(form);
 }
 
 BusyState::~BusyState() { End(); }

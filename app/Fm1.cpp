@@ -513,8 +513,17 @@ void TF1::closeEvent(QCloseEvent *event)
 
 bool TF1::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Image321 && event->type() == QEvent::KeyPress)
+    if (watched == Image321 && event->type() == QEvent::KeyPress) {
+        heldImageKeys_.insert(static_cast<QKeyEvent *>(event)->key());
         return ImageKeyWndProc(static_cast<QKeyEvent *>(event));
+    }
+    // A key stays held through the releases that auto-repeat sends; with the
+    // focus gone the releases go elsewhere, so no key counts as held.
+    if (watched == Image321 && event->type() == QEvent::KeyRelease &&
+        !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+        heldImageKeys_.remove(static_cast<QKeyEvent *>(event)->key());
+    if (watched == Image321 && event->type() == QEvent::FocusOut)
+        heldImageKeys_.clear();
     if (watched == Image321 && event->type() == QEvent::Resize)
         lblJpgName->move(lblJpgName->x(), Image321->height() - kJpgNameAboveBottom);
     return QWidget::eventFilter(watched, event);

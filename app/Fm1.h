@@ -14,6 +14,7 @@
 #include "view/ColorMap.h"
 
 #include <QPoint>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -253,6 +254,8 @@ private:
     bool commandLineOpened_ = false;  // the command-line files were opened
     int scrollPosH_ = 0;
     int scrollPosV_ = 0;
+    // Keys held down on the image, from its press and release events.
+    QSet<int> heldImageKeys_;
 };
 
 // ---- window-wide values

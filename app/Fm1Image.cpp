@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -113,21 +114,28 @@ void TF1::Image321MouseEnter(QObject *)
 void TF1::Image321MouseLeave(QObject *) { Image321->unsetCursor(); }
 
 // Arrow keys move the crosshair by one pixel as a left drag would; Space
-// clicks at the crosshair. Key events reach the image only while it has the
-// focus. Nothing happens before the window was first shown.
+// clicks at the crosshair. The key that acts is the first one held of Left,
+// Right, Up, Down and Space, in that order, whatever key the event is for:
+// holding Left and pressing Right moves left. Key events reach the image only
+// while it has the focus. Nothing happens before the window was first shown.
 bool TF1::ImageKeyWndProc(QKeyEvent *event)
 {
     if (FirstShowPending)
         return false;
+    static constexpr Qt::Key kKeyOrder[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Space};
+    const auto held = [this, event](Qt::Key key) { return key == event->key() || heldImageKeys_.contains(key); };
+    const auto *acting = std::find_if(std::begin(kKeyOrder), std::end(kKeyOrder), held);
+    if (acting == std::end(kKeyOrder))
+        return false;
     const int cx = static_cast<int>(std::trunc(CrosshairX));
     const int cy = static_cast<int>(std::trunc(CrosshairY));
     const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
-    switch (event->key()) {
-    case Qt::Key_Left: Image321MouseMove(Image321, Qt::LeftButton, shift, cx - 1, cy); return true;
-    case Qt::Key_Right: Image321MouseMove(Image321, Qt::LeftButton, shift, cx + 1, cy); return true;
-    case Qt::Key_Up: Image321MouseMove(Image321, Qt::LeftButton, shift, cx, cy - 1); return true;
-    case Qt::Key_Down: Image321MouseMove(Image321, Qt::LeftButton, shift, cx, cy + 1); return true;
-    case Qt::Key_Space: Image321MouseUp(Image321, Qt::LeftButton, Qt::NoModifier, cx, cy); return true;
-    default: return false;
+    switch (*acting) {
+    case Qt::Key_Left: Image321MouseMove(Image321, Qt::LeftButton, shift, cx - 1, cy); break;
+    case Qt::Key_Right: Image321MouseMove(Image321, Qt::LeftButton, shift, cx + 1, cy); break;
+    case Qt::Key_Up: Image321MouseMove(Image321, Qt::LeftButton, shift, cx, cy - 1); break;
+    case Qt::Key_Down: Image321MouseMove(Image321, Qt::LeftButton, shift, cx, cy + 1); break;
+    default: Image321MouseUp(Image321, Qt::LeftButton, Qt::NoModifier, cx, cy); break;
     }
+    return true;
 }

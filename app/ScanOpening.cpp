@@ -32,11 +32,15 @@ QString ExistingPartner(const QString &path)
     return path;
 }
 
+// Zone-gain mode off and no points: the value field goes with the mode, and
+// the point it showed is gone.
 void SwitchZoneGainsOff(TF1 &form)
 {
     form.ComboBox2->SetItemIndex(3);
     form.ComboBox2->setEnabled(false);
     form.btnGugan->SetDown(false);
+    form.Edit1->hide();
+    form.Edit1->Tag = -1;
     MainZoneGain->Clear();
 }
 

@@ -7,6 +7,8 @@
 PaintBox32::PaintBox32(QWidget *parent) : QWidget(parent), ControlState(this)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Moves without a button are reported too (the scope's hover readout).
+    setMouseTracking(true);
 }
 
 void PaintBox32::RenderBuffer()

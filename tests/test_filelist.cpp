@@ -5,8 +5,11 @@
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ScanFiles.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -69,13 +72,22 @@ TEST(FileList, BatchButtonPopsUpTheBatchMenu)
 TEST(FileList, RightClickOnTheListOrTheBatchButtonShowsTheBatchMenu)
 {
     MainWindowFixture f;
-    for (QWidget *control : std::initializer_list<QWidget *>{f.form->GridFiles, f.form->AdvGlowButton6}) {
+    QWidget *list = f.form->GridFiles->viewport();
+    for (QWidget *control : std::initializer_list<QWidget *>{list, f.form->AdvGlowButton6}) {
         ASSERT_FALSE(f.form->PopupMenu3->isVisible());
-        ASSERT_EQ(control->contextMenuPolicy(), Qt::CustomContextMenu) << control->objectName().toStdString();
-        emit control->customContextMenuRequested(QPoint(2, 2));
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPointF(2, 2), control->mapToGlobal(QPointF(2, 2)), Qt::RightButton,
+                              type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(control, &event);
+        }
         EXPECT_TRUE(f.form->PopupMenu3->isVisible());
         f.form->PopupMenu3->hide();
     }
+    // The menu key opens it too.
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(2, 2), f.form->GridFiles->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(f.form->GridFiles, &key);
+    EXPECT_TRUE(f.form->PopupMenu3->isVisible());
+    f.form->PopupMenu3->hide();
 }
 
 // A listed scan, open in the window.

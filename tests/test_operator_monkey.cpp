@@ -146,10 +146,13 @@ private:
         QApplication::sendEvent(target, &event);
     }
 
+    // A key stroke: pressed and released again.
     void Key(QWidget *target, int key)
     {
-        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(target, &event);
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, key, Qt::NoModifier);
+            QApplication::sendEvent(target, &event);
+        }
     }
 
     // A press, a few moves and (mostly) a release on target.
