@@ -459,11 +459,17 @@ double DztData::ChangeDielectric(double dielectricArg)
     const bool byEnds = std::isfinite(factor) && factor > 0;
     if (!byEnds)  // no depth end to scale from: the ratio of the wave speeds
         factor = std::sqrt(SaneDielectric(dielectric) / SaneDielectric(dielectricArg));
+    // Depths so large that scaling them leaves the range of a double (only a
+    // damaged marking file holds such) stay as they are.
+    const bool scalable = std::isfinite(depthStart * factor) && std::isfinite(depthEnd * factor) &&
+                          std::isfinite(fullDepthStart * factor) && std::isfinite(fullDepthEnd * factor);
+    dielectric = dielectricArg;
+    if (!std::isfinite(factor) || !scalable)
+        return 1.0;
     depthStart *= factor;
     depthEnd = byEnds ? newEnd : depthEnd * factor;
     fullDepthStart *= factor;
     fullDepthEnd *= factor;
-    dielectric = dielectricArg;
     return factor;
 }
 
@@ -477,6 +483,20 @@ void DztData::KeepWindowsWithinScan()
     endSample = std::clamp(endSample, timeZeroSample, std::max(samplesCount, timeZeroSample));
     sampleWindowStart = std::clamp(sampleWindowStart, 0, samplesCount);
     sampleWindowEnd = std::clamp(sampleWindowEnd, 0, samplesCount);
+    // Windows that leave fewer than three traces or samples (a start past
+    // its end) would show nothing: the whole scan is shown instead.
+    if (VisibleTraceCount() < 3) {
+        traceWindowStart = 0;
+        traceWindowEnd = 0;
+    }
+    if (endSample - timeZeroSample < 3) {
+        timeZeroSample = 0;
+        endSample = samplesCount;
+    }
+    if (VisibleSampleCount() < 3) {
+        sampleWindowStart = timeZeroSample;
+        sampleWindowEnd = endSample;
+    }
 }
 
 int DztData::VisibleTraceCount() const

@@ -56,10 +56,12 @@ public:
     // the scan holds (the shown window and the whole range) is scaled by one
     // factor, the new depth of the end of the time window over the old one;
     // times and samples stay. Returns that factor, by which marker depths
-    // follow.
+    // follow; 1 when a scaled depth would not be finite (they then stay).
     double ChangeDielectric(double dielectricArg);
     // Brings stored trace and sample windows within the scan's own traces and
-    // samples, so that nothing shown is larger than the scan itself.
+    // samples, so that nothing shown is larger than the scan itself; a
+    // window that would leave fewer than three traces or samples gives way to
+    // the whole scan.
     void KeepWindowsWithinScan();
 
     int VisibleTraceCount() const;

@@ -6,6 +6,7 @@
 // into it, and saves again.
 #include "app/FileCommands.h"
 #include "app/ScanOpening.h"
+#include "dialogs/Fmin.h"
 #include "scan/DzmBinaryFile.h"
 #include "scan/NumberFormat.h"
 #include "tests/support/MainWindowFixture.h"
@@ -194,6 +195,43 @@ std::vector<Case> Cases()
     cases.push_back({"binary marker depth far", {}, [](std::vector<uint8_t> &b) { PutF64(b, kMarkerAt + 8, 2e9); },
                      false});
     cases.push_back({"binary unchanged", {}, [](std::vector<uint8_t> &) {}, true});
+
+    // Finite values at the ends of the range of a double, where sums,
+    // products and conversions overflow.
+    for (const std::string tok : {"1e308", "-1e308", "4.9e-324"}) {
+        cases.push_back({"text settings " + tok,
+                         "URATE," + tok + "\nGVALUE," + tok + "\nShiftedYFlag,1\nShiftedY," + tok + "\n", {}, true});
+        cases.push_back({"text zones " + tok,
+                         "ZONEGAIN,3\nBASE,1\n" + tok + "," + tok + "," + tok + "," + tok + "\n5,1," + tok +
+                             ",0.5\n0,1,1," + tok + "\n",
+                         {},
+                         true});
+        cases.push_back({"text scan " + tok, TextScanBlock("4,8,0,0,0,8,0,8", tok, "0.5"), {}, true});
+        cases.push_back({"text scan samples " + tok, TextScanBlock("4,8,0,0,0,8,0,8", "1", tok), {}, true});
+    }
+    // Zone boundaries out of order, and windows whose start lies past their end.
+    cases.push_back({"text zones out of order", "ZONEGAIN,3\nBASE,1\n0,1,1,0.9\n0,1,1,0.2\n0,1,1,0.5\n", {}, true});
+    cases.push_back({"text windows reversed", TextScanBlock("4,8,3,1,6,2,7,3", "1", "0.5"), {}, true});
+    cases.push_back({"binary windows reversed", {}, [](std::vector<uint8_t> &b) {
+                         PutI32(b, kScanAt + 12, 100);  // traceWindowStart
+                         PutI32(b, kScanAt + 16, 10);   // traceWindowEnd
+                         PutI32(b, kScanAt + 20, 90);   // timeZeroSample
+                         PutI32(b, kScanAt + 24, 20);   // endSample
+                         PutI32(b, kScanAt + 28, 120);  // sampleWindowStart
+                         PutI32(b, kScanAt + 32, 30);   // sampleWindowEnd
+                     }, true});
+    cases.push_back({"binary trace window at the end", {}, [](std::vector<uint8_t> &b) {
+                         PutI32(b, kScanAt + 12, 119);  // traceWindowStart: one trace left
+                         PutI32(b, kScanAt + 16, 0);    // traceWindowEnd: not in force
+                     }, true});
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const double v = i % 2 ? -1e308 : 1e308;
+        const size_t at = fields[i].at;
+        cases.push_back({std::string("binary ") + fields[i].name + " " + (i % 2 ? "-1e308" : "1e308"),
+                         {},
+                         [at, v](std::vector<uint8_t> &b) { PutF64(b, at, v); },
+                         std::string(fields[i].name).rfind("marker", 0) != 0});
+    }
     return cases;
 }
 
@@ -292,6 +330,16 @@ TEST(DamagedMarkingFiles, NeverReachTheWindowAsNonFiniteOrOversizedValues)
                   Qt::NoButton);
         }
         w.PaintScope->repaint();
+        // A new dielectric constant scales every depth the window holds
+        // (markers at the very limit would then lie beyond it).
+        if (c.label.find("markers far") == std::string::npos) {
+            f.dialogs.modal.push_back([](QDialog &dialog) {
+                dynamic_cast<TFIn &>(dialog).Edit1->setText(QStringLiteral("1"));
+                return int(QDialog::Accepted);
+            });
+            w.btnURATEClick(nullptr);
+            w.repaint();
+        }
 
         EXPECT_EQ(NonFiniteTexts(w).join(QStringLiteral(" | ")).toStdString(), "");
         ExpectFiniteScan(*MainScan);
@@ -304,6 +352,8 @@ TEST(DamagedMarkingFiles, NeverReachTheWindowAsNonFiniteOrOversizedValues)
         const QImage &bitmap = w.Image321->Bitmap.Image();
         EXPECT_LE(bitmap.width(), MainScan->traceCount);
         EXPECT_LE(bitmap.height(), MainScan->samplesPerTrace);
+        // and the picture is this scan's, not the one shown before.
+        EXPECT_EQ(bitmap.size(), QSize(MainScan->VisibleTraceCount(), MainScan->VisibleSampleCount()));
 
         // A later save succeeds, and what it wrote opens again.
         const QString saved = dir.Path(QStringLiteral("saved.DZM"));
