@@ -588,7 +588,10 @@ TEST(DztLifecycle, WindowsAreKeptWithinTheScan)
         {0, 2000, 0, 3000, 0, 3000, {0, 40, 0, 64, 0, 64}},
         {-2000, 0, -3000, 64, -3000, 64, {0, 0, 0, 64, 0, 64}},
         {10, 30, 5, 64, 8, 60, {10, 30, 5, 64, 8, 60}},  // within: kept
-        {50, 45, 100, 10, 70, -1, {40, 40, 63, 63, 64, 0}},
+        // Starts past their ends would leave nothing to show: the whole scan.
+        {50, 45, 100, 10, 70, -1, {0, 0, 0, 64, 0, 64}},
+        {39, 0, 62, 64, 60, 61, {0, 0, 0, 64, 0, 64}},
+        {10, 0, 5, 64, 30, 20, {10, 0, 5, 64, 5, 64}},
     };
     for (const Case &c : cases) {
         DztData scan;
@@ -606,6 +609,8 @@ TEST(DztLifecycle, WindowsAreKeptWithinTheScan)
             EXPECT_EQ(got[i], c.expected[i]) << "case starting " << c.traceStart << ", value " << i;
         EXPECT_LE(scan.VisibleTraceCount(), scan.traceCount);
         EXPECT_LE(scan.VisibleSampleCount(), scan.samplesPerTrace);
+        EXPECT_GE(scan.VisibleTraceCount(), 3);
+        EXPECT_GE(scan.VisibleSampleCount(), 3);
     }
 }
 
