@@ -38,9 +38,14 @@ void ApplyZoneGains(TF1 &form)
 // Takes the scan a marking file carried in place of the one read from the
 // DZT. A file saved while no scan was shown carries an empty one; the scan
 // read from the DZT then stays.
+bool CarriedScanUsable()
+{
+    return LoadedDzm.scan && LoadedDzm.scan->traceCount > 0 && LoadedDzm.scan->samplesPerTrace > 0;
+}
+
 void TakeCarriedScan()
 {
-    if (!LoadedDzm.scan || LoadedDzm.scan->traceCount <= 0 || LoadedDzm.scan->samplesPerTrace <= 0) {
+    if (!CarriedScanUsable()) {
         LoadedDzm.scan.reset();
         return;
     }
@@ -69,7 +74,10 @@ void ApplyMarkingFile(TF1 &form)
     const double dielectric = dielectricUsable ? dzm.dielectric : MainScan->dielectric;
     form.btnURATE->SetHint(NumberFormat::FloatToStr(dielectric));
     form.btnURATE->SetCaption(NumberFormat::FormatFloat(NumberMask1, dielectric));
-    if (dzm.loadState < 10) {
+    // The scan read from the DZT stays when the file carries none (a binary
+    // file saved while no scan was shown carries an empty one): it then
+    // takes the file's constant and orientation.
+    if (!dzm.CarriesScan() || !CarriedScanUsable()) {
         // The markers read are already on the file's scale; every depth of
         // the scan follows the file's constant.
         if (dielectricUsable)

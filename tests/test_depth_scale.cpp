@@ -8,6 +8,7 @@
 #include "dialogs/Fmdepth.h"
 #include "dialogs/Fmdepth2.h"
 #include "dialogs/Fmin.h"
+#include "scan/DzmBinaryFile.h"
 #include "scan/NumberFormat.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ScanFiles.h"
@@ -215,25 +216,45 @@ TEST_F(DepthScale, VerticalRangeInNanosecondsShowsTheScansOwnTimes)
 TEST_F(DepthScale, MarkingFileDielectricMovesTheDepthAxisWithTheButton)
 {
     const QString scan = dir.WriteScan(QStringLiteral("b.dzt"), RealSize(0, 50));
-    ScanFiles::WriteTextMarking(dir, QStringLiteral("b.DZM"), "URATE,9.0\nLUNIT,0\nCNT,1\n1.0,0.5\n");
     DztData own;
     ASSERT_EQ(own.Load(scan), DztData::kLoaded);
-    ASSERT_EQ(OpenDztDzm(w(), scan), kOpenedWithTextMarking);
-    ApplyLoadedFile(w());
-    EXPECT_EQ(w().btnURATE->Caption(), QStringLiteral("9.0"));
-    EXPECT_EQ(MainScan->dielectric, 9.0);
-    const double depthEnd = own.depthEnd * std::sqrt(6.0 / 9.0);
-    EXPECT_NEAR(MainScan->depthEnd, depthEnd, 1e-12);
-    EXPECT_NEAR(MainScan->fullDepthEnd, depthEnd, 1e-12);
-    // The marker sits at its depth on the new axis, and the range dialog
-    // shows that axis.
-    EXPECT_NEAR(MarkerRow(), std::trunc(0.5 / depthEnd * w().Image321->height() + 0.5), 1.0);
-    VerticalRange([&](TFDepth2 &d) {
-        EXPECT_EQ(d.LabelTD->Caption(), NumberFormat::FormatFloat(QStringLiteral("0.000"), depthEnd));
-        EXPECT_EQ(d.edtTo->Text(), NumberFormat::FormatFloat(QStringLiteral("0.000"), depthEnd));
-    });
-    EXPECT_EQ(MainScan->sampleWindowEnd, MainScan->endSample);
-    EXPECT_EQ(Messages(), std::vector<QString>());
+    // A text file, and a binary one saved while no scan was shown: neither
+    // carries a scan, so the scan read from the DZT takes the file's constant.
+    const auto text = [&] {
+        ScanFiles::WriteTextMarking(dir, QStringLiteral("b.DZM"), "URATE,9.0\nLUNIT,0\nCNT,1\n1.0,0.5\n");
+        return kOpenedWithTextMarking;
+    };
+    const auto binary = [&] {
+        DzmContent content;
+        content.dielectricText = QStringLiteral("9.0");
+        content.gainText = QStringLiteral("1");
+        content.depthUnit = 0;
+        content.markerRows = {{QStringLiteral("1.0"), QStringLiteral("0.5")}};
+        content.headerTexts = std::vector<QString>(DzmState::kHeaderTexts, QString());
+        EXPECT_EQ(DzmBinaryFile::WriteDzmBinary(dir.Path(QStringLiteral("b.DZM")), content), DzmBinaryFile::kWritten);
+        return kOpened;
+    };
+    for (const auto &[form, write] : {std::pair<const char *, std::function<int()>>{"text", text}, {"binary", binary}}) {
+        SCOPED_TRACE(form);
+        f.dialogs.shown.clear();
+        const int expected = write();
+        ASSERT_EQ(OpenDztDzm(w(), scan), expected);
+        ApplyLoadedFile(w());
+        EXPECT_EQ(w().btnURATE->Caption(), QStringLiteral("9.0"));
+        EXPECT_EQ(MainScan->dielectric, 9.0);
+        const double depthEnd = own.depthEnd * std::sqrt(6.0 / 9.0);
+        EXPECT_NEAR(MainScan->depthEnd, depthEnd, 1e-12);
+        EXPECT_NEAR(MainScan->fullDepthEnd, depthEnd, 1e-12);
+        // The marker sits at its depth on the new axis, and the range dialog
+        // shows that axis.
+        EXPECT_NEAR(MarkerRow(), std::trunc(0.5 / depthEnd * w().Image321->height() + 0.5), 1.0);
+        VerticalRange([&](TFDepth2 &d) {
+            EXPECT_EQ(d.LabelTD->Caption(), NumberFormat::FormatFloat(QStringLiteral("0.000"), depthEnd));
+            EXPECT_EQ(d.edtTo->Text(), NumberFormat::FormatFloat(QStringLiteral("0.000"), depthEnd));
+        });
+        EXPECT_EQ(MainScan->sampleWindowEnd, MainScan->endSample);
+        EXPECT_EQ(Messages(), std::vector<QString>());
+    }
 }
 
 }  // namespace
