@@ -184,6 +184,12 @@ int DztData::Load(const QString &path)
     if (fileSize < DztHeader::kDztHeaderBytes || (bits != 8 && bits != 16 && bits != 32) || perScan < 3 ||
         channels < 1 || offset < 0 || offset > fileSize || !std::isfinite(range) || !(range > 0))
         return kNoWholeTrace;
+    // Time zero (a position that is no number counts as 0) must leave three
+    // samples of the trace: one beyond it would show nothing, over depths
+    // below zero.
+    const double zeroAt = std::fabs(Finite(header.positionNs)) * (double(perScan) / range) + 0.5;
+    if (zeroAt >= double(perScan - 2))
+        return kNoWholeTrace;
     const int64_t scanBytes = perScan * channels * (bits / 8);
     const int64_t traces = (fileSize - offset) / scanBytes;
     if (traces < 1 || traces > std::numeric_limits<int32_t>::max())

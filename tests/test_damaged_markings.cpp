@@ -368,4 +368,70 @@ TEST(DamagedMarkingFiles, NeverReachTheWindowAsNonFiniteOrOversizedValues)
     }
 }
 
+
+// Scans whose header holds values at the ends of the range of its float
+// fields open to a window of finite numbers, survive a dielectric change and
+// the vertical-range dialog, and save.
+TEST(DamagedScanHeaders, ExtremeValuesNeverReachTheWindowAsNonFinite)
+{
+    constexpr float kHuge = std::numeric_limits<float>::max();
+    constexpr float kTiny = std::numeric_limits<float>::denorm_min();
+    const struct {
+        const char *what;
+        std::function<void(DztSynth::Params &)> set;
+    } cases[] = {
+        {"huge range", [](DztSynth::Params &p) { p.rangeNs = kHuge; }},
+        {"tiny range", [](DztSynth::Params &p) { p.rangeNs = kTiny; p.positionNs = 0; }},
+        {"huge range, huge position", [](DztSynth::Params &p) { p.rangeNs = kHuge; p.positionNs = -kHuge / 2; }},
+        {"huge scans per metre", [](DztSynth::Params &p) { p.scansPerMetre = kHuge; }},
+        {"tiny scans per metre", [](DztSynth::Params &p) { p.scansPerMetre = kTiny; }},
+        {"huge dielectric", [](DztSynth::Params &p) { p.dielectric = kHuge; }},
+        {"tiny dielectric", [](DztSynth::Params &p) { p.dielectric = kTiny; }},
+        {"tiny dielectric and huge range", [](DztSynth::Params &p) { p.dielectric = kTiny; p.rangeNs = kHuge; }},
+    };
+    MainWindowFixture f;
+    f.ShowWindow();
+    TF1 &w = *f.form;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDir dir;
+        DztSynth::Params p;
+        p.traces = 60;
+        p.samples = 64;
+        c.set(p);
+        const QString scan = dir.WriteScan(QStringLiteral("h.dzt"), p);
+        ScanFiles::WriteTextMarking(dir, QStringLiteral("h.DZM"), "CNT,1\n0.5,0.25\n");
+        f.dialogs.shown.clear();
+        ASSERT_GT(OpenDztDzm(w, scan), 0);
+        ApplyLoadedFile(w);
+        w.repaint();
+        for (const char *dielectric : {"1", "81"}) {
+            f.dialogs.modal.push_back([dielectric](QDialog &dialog) {
+                dynamic_cast<TFIn &>(dialog).Edit1->setText(QString::fromLatin1(dielectric));
+                return int(QDialog::Accepted);
+            });
+            w.btnURATEClick(nullptr);
+            w.repaint();
+        }
+        // The vertical range confirmed as shown, in every depth unit.
+        for (int unit : {0, 3}) {
+            w.lblDepthUnit->Tag = unit;
+            f.dialogs.modal.push_back([](QDialog &) { return int(QDialog::Accepted); });
+            w.N23Click(nullptr);
+            w.repaint();
+        }
+        EXPECT_EQ(NonFiniteTexts(w).join(QStringLiteral(" | ")).toStdString(), "");
+        ExpectFiniteScan(*MainScan);
+        const QString saved = dir.Path(QStringLiteral("saved.DZM"));
+        f.dialogs.saveFiles.push_back(saved);
+        f.dialogs.shown.clear();
+        w.AdvGlowButton5->click();
+        ASSERT_FALSE(f.dialogs.shown.empty());
+        EXPECT_EQ(f.dialogs.shown.back().text, QStringLiteral("자료 저장 완료!"));
+        DzmState reread;
+        DzmMarkerList markers;
+        EXPECT_EQ(DzmBinaryFile::ReadDzmBinary(saved, reread, markers), DzmBinaryFile::kRead);
+    }
+}
+
 }  // namespace

@@ -325,9 +325,13 @@ TEST(DztProcessing, DegenerateScansStayFinite)
     scan.Normalize();
     EXPECT_DOUBLE_EQ(scan.samples[0][4], 1.0);  // divided by the larger side, 40
 
-    // A time zero beyond the trace still leaves one sample to show.
+    // A header whose time zero lies beyond the trace (nothing to show, over
+    // depths below zero) is refused; should the header change after the
+    // load, time zero still stays within the trace.
     DztData late;
-    ASSERT_EQ(late.Load(dir.Write("l.dzt", ScanWithSamples(fixtures[1], 10.0f, -50.0f))), 1);
+    EXPECT_EQ(late.Load(dir.Write("l.dzt", ScanWithSamples(fixtures[1], 10.0f, -50.0f))), DztData::kNoWholeTrace);
+    ASSERT_EQ(late.Load(dir.Write("l.dzt", ScanWithSamples(fixtures[1], 10.0f, 0.0f))), 1);
+    late.header.positionNs = -50.0f;
     late.InitTimeZero();
     EXPECT_EQ(late.timeZeroSample, 4);
     EXPECT_EQ(late.VisibleSampleCount(), 1);

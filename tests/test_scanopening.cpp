@@ -230,14 +230,18 @@ TEST(ScanOpening, MarkingFileSavedWithoutAScanKeepsTheReadScan)
 TEST(ScanOpening, DegenerateScanHeadersAreRefused)
 {
     // Samples per scan at header byte 4 (int16), range in ns at byte 26
-    // (float32). Too few samples or a range that is not a positive number
-    // would open a scan that shows nothing or negative depths.
+    // (float32), position of time zero at byte 22 (float32). Too few samples,
+    // a range that is not a positive number or a time zero that leaves fewer
+    // than three samples of the trace would open a scan that shows nothing or
+    // negative depths.
+    constexpr float kAsWritten = -8.0f;  // the scans' own position
     const struct {
         const char *what;
         int samples;  // 0: as written
         float range;  // 0 with rangeSet false: as written
         bool rangeSet;
         bool opens;
+        float position = kAsWritten;
     } cases[] = {
         {"one sample", 1, 0, false, false},
         {"two samples", 2, 0, false, false},
@@ -245,8 +249,14 @@ TEST(ScanOpening, DegenerateScanHeadersAreRefused)
         {"negative range", 0, -50.0f, true, false},
         {"range not a number", 0, std::numeric_limits<float>::quiet_NaN(), true, false},
         {"infinite range", 0, std::numeric_limits<float>::infinity(), true, false},
-        {"three samples", 3, 0, false, true},
-        {"tiny positive range", 0, 0.001f, true, true},
+        {"three samples", 3, 0, false, true, 0.0f},
+        {"tiny positive range", 0, 0.001f, true, true, 0.0f},
+        // 128 samples over 60 ns: time zero at sample 125 leaves three, at 126 two.
+        {"time zero three samples before the end", 0, 60.0f, true, true, -58.4f},
+        {"time zero two samples before the end", 0, 60.0f, true, false, -59.0f},
+        {"time zero beyond the trace", 0, 60.0f, true, false, -80.0f},
+        {"time zero far beyond the trace", 0, 60.0f, true, false, std::numeric_limits<float>::max()},
+        {"time zero beyond a tiny range", 0, 0.001f, true, false},
     };
     for (const auto &c : cases) {
         OpenWindow w;
@@ -257,6 +267,7 @@ TEST(ScanOpening, DegenerateScanHeadersAreRefused)
         }
         if (c.rangeSet)
             std::memcpy(bytes.data() + 26, &c.range, 4);
+        std::memcpy(bytes.data() + 22, &c.position, 4);
         const QString path = w.dir.Write(QStringLiteral("d.dzt"), bytes);
         const int result = OpenDztDzm(*w.form, path);
         EXPECT_EQ(result, c.opens ? kOpened : kOpenFailed) << c.what;
