@@ -224,6 +224,21 @@ std::vector<Case> Cases()
                          PutI32(b, kScanAt + 12, 119);  // traceWindowStart: one trace left
                          PutI32(b, kScanAt + 16, 0);    // traceWindowEnd: not in force
                      }, true});
+    // Counts far beyond what the file holds.
+    cases.push_back({"text huge marker count", "CNT,2147483647\n1.0,0.5\n", {}, false});
+    cases.push_back({"text huge header count", "HEADER,2147483647\nA\nCNT,1\n1.0,0.5\n", {}, false});
+    cases.push_back({"text huge zone count", "ZONEGAIN,2147483647\nBASE,1\n0,1,1,0.5\n", {}, false});
+    cases.push_back({"text huge scan counts", TextScanBlock("2147483647,2147483647,0,0,0,8,0,8", "1", "0.5"), {}, false});
+    cases.push_back({"binary huge zone count", {}, [](std::vector<uint8_t> &b) { PutI32(b, 77, 0x7fffffff); }, false});
+    cases.push_back({"binary huge marker count", {}, [](std::vector<uint8_t> &b) { PutI32(b, kMarkerCountAt, 0x7fffffff); },
+                     false});
+    cases.push_back({"binary huge text count", {}, [](std::vector<uint8_t> &b) {
+                         PutI32(b, kMarkerAt + 16 * kMarkers, 0x7fffffff);
+                     }, false});
+    cases.push_back({"binary huge scan counts", {}, [](std::vector<uint8_t> &b) {
+                         PutI32(b, kScanAt + 4, 0x7fffffff);
+                         PutI32(b, kScanAt + 8, 0x7fffffff);
+                     }, false});
     for (size_t i = 0; i < fields.size(); ++i) {
         const double v = i % 2 ? -1e308 : 1e308;
         const size_t at = fields[i].at;
