@@ -345,6 +345,19 @@ TEST(DamagedMarkingFiles, NeverReachTheWindowAsNonFiniteOrOversizedValues)
                   Qt::NoButton);
         }
         w.PaintScope->repaint();
+        // Drag every zone point that lies within the scope 60 pixels right.
+        for (int j = 0; j + 1 < std::min(MainZoneGain->count, int(ZoneGainTable::kMaxZones)); ++j) {
+            const double y = MainZoneGain->boundary[size_t(j)] * w.PaintScope->height() / MainScan->depthEnd;
+            const int64_t x = w.PaintScope->width() / 2 + int64_t{MainZoneGain->handleX[size_t(j)]};
+            if (!(y >= 0 && y < w.PaintScope->height()) || x < 0 || x + 60 >= w.PaintScope->width())
+                continue;
+            const QPoint at(int(x), int(y + 0.5));
+            Mouse(w.PaintScope, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+            Mouse(w.PaintScope, QEvent::MouseMove, at + QPoint(30, 0), Qt::NoButton, Qt::LeftButton);
+            Mouse(w.PaintScope, QEvent::MouseMove, at + QPoint(60, 0), Qt::NoButton, Qt::LeftButton);
+            Mouse(w.PaintScope, QEvent::MouseButtonRelease, at + QPoint(60, 0), Qt::LeftButton, Qt::NoButton);
+        }
+        w.repaint();
         // A new dielectric constant scales every depth the window holds
         // (markers at the very limit would then lie beyond it).
         if (c.label.find("markers far") == std::string::npos) {

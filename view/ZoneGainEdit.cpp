@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -51,7 +52,10 @@ int ZoneGainFactor(int handleOffsetPx) { return std::abs(handleOffsetPx / kFacto
 double ZoneGainAtOffset(double typedGain, int handleOffsetPx)
 {
     const int f = ZoneGainFactor(handleOffsetPx);
-    return handleOffsetPx >= 0 ? typedGain * f : typedGain / f;
+    // A gain near the end of the range of a double (a marking file can hold
+    // one) stays finite when multiplied.
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    return std::clamp(handleOffsetPx >= 0 ? typedGain * f : typedGain / f, -kLargest, kLargest);
 }
 
 QPoint DragZonePoint(ZoneGainTable &table, int j, QPoint pointer, QSize scope, double depthEnd)

@@ -19,7 +19,8 @@ double ZoneScale(int scopeHeight, double depthEnd);
 // or divides (left) a typed gain: one more for every whole 5 pixels.
 int ZoneGainFactor(int handleOffsetPx);
 
-// The gain a typed gain gives at a handle offset.
+// The gain a typed gain gives at a handle offset, kept within the finite
+// range of a double.
 double ZoneGainAtOffset(double typedGain, int handleOffsetPx);
 
 // Moves point j to the pointer: the pointer is held 3 pixels inside the
