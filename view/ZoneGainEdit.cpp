@@ -70,7 +70,9 @@ QPoint DragZonePoint(ZoneGainTable &table, int j, QPoint pointer, QSize scope, d
     double position = drag.y() / k;
     if (position < above || position > below) {
         position = std::clamp(position, std::min(above, below), std::max(above, below));
-        drag.setY(static_cast<int>(position * k));
+        // Neighbours from a damaged file may lie far outside the scope: the
+        // pixel stays within it.
+        drag.setY(static_cast<int>(std::clamp(position * k, 0.0, double(scope.height()))));
     }
 
     const int offset = drag.x() - scope.width() / 2;
