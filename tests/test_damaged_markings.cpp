@@ -358,16 +358,14 @@ TEST(DamagedMarkingFiles, NeverReachTheWindowAsNonFiniteOrOversizedValues)
             Mouse(w.PaintScope, QEvent::MouseButtonRelease, at + QPoint(60, 0), Qt::LeftButton, Qt::NoButton);
         }
         w.repaint();
-        // A new dielectric constant scales every depth the window holds
-        // (markers at the very limit would then lie beyond it).
-        if (c.label.find("markers far") == std::string::npos) {
-            f.dialogs.modal.push_back([](QDialog &dialog) {
-                dynamic_cast<TFIn &>(dialog).Edit1->setText(QStringLiteral("1"));
-                return int(QDialog::Accepted);
-            });
-            w.btnURATEClick(nullptr);
-            w.repaint();
-        }
+        // A new dielectric constant scales every depth the window holds;
+        // markers at the very limit stay at it.
+        f.dialogs.modal.push_back([](QDialog &dialog) {
+            dynamic_cast<TFIn &>(dialog).Edit1->setText(QStringLiteral("1"));
+            return int(QDialog::Accepted);
+        });
+        w.btnURATEClick(nullptr);
+        w.repaint();
 
         EXPECT_EQ(NonFiniteTexts(w).join(QStringLiteral(" | ")).toStdString(), "");
         ExpectFiniteScan(*MainScan);

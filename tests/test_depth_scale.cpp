@@ -257,4 +257,31 @@ TEST_F(DepthScale, MarkingFileDielectricMovesTheDepthAxisWithTheButton)
     }
 }
 
+TEST_F(DepthScale, MarkersScaledByAnAbsurdDielectricStillSaveAFileThatOpens)
+{
+    // A dielectric far below any material's stretches every depth by about
+    // 10^10; the markers must stay numbers a marking file may hold, so that
+    // what the window saves opens again.
+    Open(RealSize(0, 50));
+    SetMarker(1.0, 0.5);
+    UpdateMarkerTable(w());
+    TypeDielectric(QStringLiteral("1e-20"));
+    const std::vector<Marker> markers = MarkerList(w());
+    ASSERT_EQ(markers.size(), 1u);
+    EXPECT_TRUE(MarkerCoordinateSound(markers[0].depth)) << markers[0].depth;
+    EXPECT_GT(markers[0].depth, 1e8);
+
+    const QString saved = dir.Path(QStringLiteral("absurd.DZM"));
+    f.dialogs.saveFiles.push_back(saved);
+    f.dialogs.shown.clear();
+    w().AdvGlowButton5->click();
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back(), QStringLiteral("자료 저장 완료!"));
+    DzmState reread;
+    DzmMarkerList list;
+    ASSERT_EQ(DzmBinaryFile::ReadDzmBinary(saved, reread, list), DzmBinaryFile::kRead);
+    ASSERT_EQ(list.cells.size(), 1u);
+    EXPECT_EQ(list.cells[0].depth, w().Grid1->Cell(5, 1));
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/Fm1.h"
 #include "platform/AppErrors.h"
+#include "scan/DzmContent.h"
 #include "scan/NumberFormat.h"
 #include "view/MarkerTable.h"
 #include "view/RadargramView.h"
@@ -150,8 +151,9 @@ void TransformMarkers(TF1 &form, int mode, double value)
                 continue;  // a cell that is no number stays as it is
             if (mode == kTransformFlip)
                 grid.SetCell(kDistanceCol, r, NumberFormat::FloatToStr(distEnd - marker->first));
-            else
-                grid.SetCell(kDepthCol, r, NumberFormat::FloatToStr(value * marker->second));
+            else  // kept within what a marking file may hold, so a save opens again
+                grid.SetCell(kDepthCol, r,
+                             NumberFormat::FloatToStr(std::clamp(value * marker->second, -kMarkerLimitM, kMarkerLimitM)));
         }
         return;
     }
