@@ -80,6 +80,12 @@ void TF1::AdvGlowButton5Click(QObject *)
         if (chosen.isEmpty())
             return;
         target = DzmPath::SaveTargetFor(chosen);
+        // The file dialog asked about replacing the name it was given; with
+        // the extension replaced the file goes under another name, and a
+        // file already there is replaced only when the operator says so.
+        if (QFileInfo(target) != QFileInfo(chosen) && QFileInfo::exists(target) &&
+            !dialogs.AskYesNo(QStringLiteral("기존 파일이 있습니다!\n\n덮어 쓰겠습니까?"), QStringLiteral("WARNING")))
+            return;
     }
     if (SaveDzm(*this, target) != 1) {
         dialogs.ShowMessage(QStringLiteral("마킹 자료 저장 실패!"));

@@ -227,4 +227,58 @@ TEST(SaveCommand, TheChosenNameTakesTheMarkingExtension)
     }
 }
 
+// The file dialog asks before replacing the name it was given; when the
+// marking file goes under another name (the extension replaced), a file
+// already there is replaced only after the program's own question.
+TEST(SaveCommand, AFileUnderTheMarkingNameIsReplacedOnlyWhenTheOperatorSaysSo)
+{
+    const QString overwrite = QStringLiteral("기존 파일이 있습니다!\n\n덮어 쓰겠습니까?");
+    const QString filter = QStringLiteral("계측 DZM 파일|*.DZM");
+    const struct {
+        const char *chosen;
+        const char *existing;  // a marking file written earlier
+        bool answer;           // to the question, when it comes
+        bool asked;
+        bool replaced;
+    } cases[] = {
+        {"b.markers", "b.DZM", false, true, false},
+        {"b.markers", "b.DZM", true, true, true},
+        {"c.dzm", "c.DZM", false, true, false},
+        {"c.dzm", "c.DZM", true, true, true},
+        {"e.DZM", "e.DZM", false, false, true},  // the file dialog asked already
+        {"f.markers", nullptr, false, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.chosen) + (c.answer ? " yes" : " no"));
+        OpenedWindow s;
+        s.OpenByButton(s.dir.Path(QStringLiteral("line.dzt")));
+        ASSERT_EQ(s.w.ScanLoaded, 1);
+        const QString target = s.dir.Path(QString::fromUtf8(c.chosen)).section(QLatin1Char('.'), 0, -2) +
+                               QStringLiteral(".DZM");
+        const QByteArray earlier("DZM,2.2 an earlier marking file");
+        if (c.existing)
+            s.dir.Write(QString::fromUtf8(c.existing), std::vector<uint8_t>(earlier.begin(), earlier.end()));
+        MarkingModified = true;
+        s.dialogs.shown.clear();
+        s.dialogs.saveFiles.push_back(s.dir.Path(QString::fromUtf8(c.chosen)));
+        if (c.asked)
+            s.dialogs.yesNo.push_back(c.answer);
+        s.w.AdvGlowButton5->click();
+        QStringList expected{filter};
+        if (c.asked)
+            expected << overwrite;
+        if (c.replaced)
+            expected << kSaved;
+        EXPECT_EQ(s.Texts(), expected);
+        EXPECT_EQ(Bytes(target).startsWith("DZM,2.2") && Bytes(target) != earlier, c.replaced);
+        if (!c.replaced) {
+            EXPECT_EQ(Bytes(target), earlier) << "the earlier file stays byte for byte";
+            EXPECT_TRUE(MarkingModified) << "the markings are not saved";
+        }
+        const QString chosen = s.dir.Path(QString::fromUtf8(c.chosen));
+        if (chosen != target)
+            EXPECT_FALSE(QFile::exists(chosen)) << "nothing is written under the chosen name itself";
+    }
+}
+
 }  // namespace

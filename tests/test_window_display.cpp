@@ -182,6 +182,27 @@ TEST(BusyPanel, ShownAndPaintedWhileTheExcelExportsWork)
     }
 }
 
+// An operator exports more than once in a session: the panel reaches the
+// screen on every export, not only on the first.
+TEST(BusyPanel, ShownAgainOnTheNextExport)
+{
+    for (const BusyCommand &command : kBusyCommands) {
+        ThreeScans s;
+        command.run(s);
+        ASSERT_FALSE(s.dialogs.pauses.empty()) << command.name;
+        QApplication::processEvents();  // the window settles between the two
+        BusySeen seen;
+        WatchFirstPause(s, seen);
+        command.run(s);
+        ASSERT_TRUE(seen.seen) << command.name;
+        EXPECT_TRUE(seen.panelShown) << command.name;
+        const QRect panel = s.w.PnlMsg->geometry();
+        const QImage expected = s.w.PnlMsg->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(seen.screen.copy(panel).convertToFormat(QImage::Format_RGB32), expected)
+            << command.name << ": the second export shows no panel";
+    }
+}
+
 // Runs one test of this program again on a private Xvfb server (the X
 // platform, a real X screen) and expects it to pass there. Skipped where no
 // Xvfb is installed.
