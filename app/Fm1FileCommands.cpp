@@ -117,7 +117,16 @@ void TF1::FormActivate(QObject *)
     OpenFiles(*this, arguments_);
 }
 
-void TF1::HandleDroppedFiles(const QStringList &files) { OpenFiles(*this, files); }
+// A drop can replace the shown scan, so modified markings are offered for
+// saving first, as "열기" does; Yes saves them and opens nothing.
+void TF1::HandleDroppedFiles(const QStringList &files)
+{
+    if (MarkingModified && Dialogs::Current().AskYesNo(kSavePrompt, QStringLiteral("WARNING"))) {
+        AdvGlowButton5Click(AdvGlowButton5);
+        return;
+    }
+    OpenFiles(*this, files);
+}
 
 void TF1::AdvGlowButton3Click(QObject *) { Panel7->setVisible(Panel7->isHidden()); }
 

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 #include <limits>
 
 namespace {
@@ -405,22 +406,48 @@ TEST(CommandLineFiles, HandedOverFileOpensAtItsPosition)
     EXPECT_TRUE(f.dialogs.started.empty());
 }
 
-TEST(DroppedFiles, OneFileAsksOnlyAboutTheNewWindow)
+// A dropped file that would replace the shown scan asks about modified
+// markings first, as "열기" does: Yes saves them and opens nothing; No goes on
+// to the new-window question.
+TEST(DroppedFiles, ModifiedMarkingsAreOfferedForSavingBeforeTheScanIsReplaced)
 {
-    OpenWindow w;
-    MarkingModified = true;
-    const QString other = ScanFiles::WriteScan(w.dir, QStringLiteral("dropped.dzt"));
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(other)});
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w.form.get(), &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    w.dialogs.yesNo.push_back(false);
-    QApplication::sendEvent(w.form.get(), &drop);
-    ASSERT_EQ(w.dialogs.shown.size(), 1u);
-    EXPECT_EQ(w.dialogs.shown[0].caption, QStringLiteral("CHOICE"));
-    EXPECT_EQ(w.form->LabelFN->Caption(), QStringLiteral("dropped.dzt"));
+    struct Case {
+        const char *label;
+        bool modified;
+        std::deque<bool> answers;
+        QStringList captions;  // of the questions asked, in order
+        const char *shownAfter;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"unmodified: only the new-window question", false, {false}, {QStringLiteral("CHOICE")}, "dropped.dzt", false},
+        {"modified, No: replaced after both questions", true, {false, false},
+         {QStringLiteral("WARNING"), QStringLiteral("CHOICE")}, "dropped.dzt", false},
+        {"modified, Yes: saved, nothing replaced", true, {true}, {QStringLiteral("WARNING")}, "first.dzt", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        OpenWindow w;
+        MarkingModified = c.modified;
+        const QString other = ScanFiles::WriteScan(w.dir, QStringLiteral("dropped.dzt"));
+        const QString target = w.dir.Path(QStringLiteral("saved.DZM"));
+        w.dialogs.saveFiles.push_back(target);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(other)});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w.form.get(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        w.dialogs.yesNo = c.answers;
+        QApplication::sendEvent(w.form.get(), &drop);
+        QStringList asked;
+        for (const auto &shown : w.dialogs.shown)
+            if (shown.caption == QStringLiteral("WARNING") || shown.caption == QStringLiteral("CHOICE"))
+                asked << shown.caption;
+        EXPECT_EQ(asked, c.captions);
+        EXPECT_EQ(w.form->LabelFN->Caption(), QString::fromUtf8(c.shownAfter));
+        EXPECT_EQ(QFileInfo::exists(target), c.saved);
+    }
 }
 
 }  // namespace
