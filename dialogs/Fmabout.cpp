@@ -40,8 +40,11 @@ void TFAbout::AdvGlowButton2Click(QObject *) { reject(); }
 
 void TFAbout::AdvGlowButton26Click(QObject *)
 {
-    Dialogs::Current().OpenDocument(QDir::toNativeSeparators(programDir_ + QLatin1Char('/') +
-                                                             QString::fromLatin1(kHelpDocument)));
+    Dialogs &dialogs = Dialogs::Current();
+    const QString path = QDir::toNativeSeparators(programDir_ + QLatin1Char('/') + QString::fromLatin1(kHelpDocument));
+    // With no viewer on the desktop the operator can still open it by hand.
+    if (!dialogs.OpenDocument(path))
+        dialogs.ShowMessage(QStringLiteral("도움말 파일을 열 수 없습니다.\n\n위치:\n") + path);
 }
 
 // Our own picture: a dark radargram-like gradient with the program's name.

@@ -21,8 +21,8 @@ public:
 
     void FormCreate(QObject *Sender);
     void AdvGlowButton2Click(QObject *Sender);
-    // Opens programDir/Quarvex.pdf with the desktop; a missing document gives
-    // no message.
+    // Opens programDir/Quarvex.pdf with the desktop; when the desktop cannot
+    // open it, a message names where it is.
     void AdvGlowButton26Click(QObject *Sender);
 
 private:

@@ -88,20 +88,34 @@ TEST(HelpDocument, BuiltBesideTheProgramReadableWithItsKoreanHeadings)
     EXPECT_TRUE(embedded) << fonts.toStdString();
 }
 
+// The help button hands the built document to the desktop; when the desktop
+// has no viewer for it, the operator is told where the document is.
 TEST(HelpDocument, AboutBoxHelpButtonOpensTheBuiltDocument)
 {
-    MainWindowFixture f;
-    f.form->ProgramDir = QDir::toNativeSeparators(BinDir());
-    f.dialogs.modal.push_back([](QDialog &dialog) {
-        auto *about = dynamic_cast<TFAbout *>(&dialog);
-        EXPECT_NE(about, nullptr);
-        if (about)
-            about->AdvGlowButton26->click();
-        return static_cast<int>(QDialog::Rejected);
-    });
-    f.form->AdvGlowButton14->click();
-    ASSERT_EQ(f.dialogs.openedDocuments.size(), 1u);
-    const QString opened = f.dialogs.openedDocuments[0];
-    EXPECT_EQ(QFileInfo(opened).canonicalFilePath(), QFileInfo(HelpPdf()).canonicalFilePath());
-    EXPECT_TRUE(QFileInfo(opened).isFile()) << opened.toStdString();
+    for (const bool desktopOpensIt : {true, false}) {
+        SCOPED_TRACE(desktopOpensIt ? "desktop opens it" : "no viewer");
+        MainWindowFixture f;
+        f.form->ProgramDir = QDir::toNativeSeparators(BinDir());
+        f.dialogs.openDocumentFails = !desktopOpensIt;
+        f.dialogs.modal.push_back([](QDialog &dialog) {
+            auto *about = dynamic_cast<TFAbout *>(&dialog);
+            EXPECT_NE(about, nullptr);
+            if (about)
+                about->AdvGlowButton26->click();
+            return static_cast<int>(QDialog::Rejected);
+        });
+        f.form->AdvGlowButton14->click();
+        ASSERT_EQ(f.dialogs.openedDocuments.size(), 1u);
+        const QString opened = f.dialogs.openedDocuments[0];
+        EXPECT_EQ(QFileInfo(opened).canonicalFilePath(), QFileInfo(HelpPdf()).canonicalFilePath());
+        EXPECT_TRUE(QFileInfo(opened).isFile()) << opened.toStdString();
+        QStringList messages;
+        for (const auto &shown : f.dialogs.shown)
+            if (shown.kind != QStringLiteral("modal"))
+                messages << shown.text;
+        if (desktopOpensIt)
+            EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+        else
+            EXPECT_EQ(messages, QStringList{QStringLiteral("도움말 파일을 열 수 없습니다.\n\n위치:\n") + opened});
+    }
 }
