@@ -2,6 +2,7 @@
 
 #include "app/Fm1.h"
 #include "platform/AppErrors.h"
+#include "platform/NearestStretch.h"
 #include "platform/WinColor.h"
 #include "view/MarkerOverlay.h"
 #include "view/RadargramRender.h"
@@ -14,8 +15,6 @@
 #include <QSaveFile>
 
 #include <cmath>
-#include <cstdint>
-#include <vector>
 
 namespace {
 
@@ -73,30 +72,6 @@ void DrawMarkers(QPainter &p, const PictureInput &in, QPoint imageOrigin, QSize 
     }
 }
 
-// The radargram stretched over target in out with nearest-neighbour
-// sampling, as the image control shows it. The indices are 64-bit: a scan
-// may have hundreds of thousands of traces (the painter's own scaling
-// overflows there).
-void StretchInto(QImage &out, const QRect &target, const QImage &image)
-{
-    const QImage source = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
-    const QRect shown = target.intersected(out.rect());
-    if (shown.isEmpty() || source.isNull())
-        return;
-    const int64_t sw = source.width();
-    const int64_t sh = source.height();
-    std::vector<int> columns(static_cast<size_t>(shown.width()));
-    for (int x = shown.left(); x <= shown.right(); ++x)
-        columns[static_cast<size_t>(x - shown.left())] = static_cast<int>((x - target.left()) * sw / target.width());
-    for (int y = shown.top(); y <= shown.bottom(); ++y) {
-        const auto sy = static_cast<int>((y - target.top()) * sh / target.height());
-        const auto *src = reinterpret_cast<const QRgb *>(source.constScanLine(sy));
-        auto *dst = reinterpret_cast<QRgb *>(out.scanLine(y)) + shown.left();
-        for (size_t i = 0; i < columns.size(); ++i)
-            dst[i] = src[columns[i]];
-    }
-}
-
 }  // namespace
 
 QImage ComposePicture(const PictureInput &in)
@@ -114,7 +89,9 @@ QImage ComposePicture(const PictureInput &in)
         rulers.drawImage(l - 1, 0, in.distRuler);
     }
     if (!in.image.isNull() && !in.imageSize.isEmpty())
-        StretchInto(out, QRect(imageOrigin, in.imageSize), in.image);
+        StretchNearest(in.image.format() == QImage::Format_RGB32 ? in.image
+                                                                 : in.image.convertToFormat(QImage::Format_RGB32),
+                       in.imageSize, QRect(QPoint(), in.imageSize), out, imageOrigin);
     QPainter p(&out);
     if (in.withMarkers && in.scan)
         DrawMarkers(p, in, imageOrigin, size);
