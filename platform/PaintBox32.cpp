@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 
 PaintBox32::PaintBox32(QWidget *parent) : QWidget(parent), ControlState(this)
 {
@@ -29,14 +30,8 @@ void PaintBox32::paintEvent(QPaintEvent *event)
         Buffer.Origin = part.topLeft();
         if (!Buffer.Empty()) {
             Buffer.Clear(0xFFFFFFFF);
-            paintingPart_ = true;
-            try {
-                emit PaintBuffer();
-            } catch (...) {
-                paintingPart_ = false;
-                throw;
-            }
-            paintingPart_ = false;
+            const QScopedValueRollback<bool> partOnly(paintingPart_, true);
+            emit PaintBuffer();
         }
     } else {
         RenderBuffer();
