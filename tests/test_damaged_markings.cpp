@@ -15,13 +15,11 @@
 #include "view/MarkerTable.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -52,24 +50,13 @@ constexpr int kSamplesAt = kScanAt + 160 + 1040;
 
 std::vector<uint8_t> BinaryFile(const QString &scanPath)
 {
-    DztData scan;
-    EXPECT_EQ(scan.Load(scanPath), DztData::kLoaded);
-    scan.Normalize();
-    scan.InitTimeZero();
-    DzmContent content;
-    content.dielectricText = QStringLiteral("6.25");
-    content.gainText = QStringLiteral("1.5");
-    content.zoneGain.InitZones(kZones, 1.5, scan.depthEnd);
-    content.markerRows = {{QStringLiteral("1"), QStringLiteral("0.5")}, {QStringLiteral("2"), QStringLiteral("0.75")}};
-    content.headerTexts = std::vector<QString>(kTexts, QStringLiteral("x"));
-    content.scan = &scan;
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("m.DZM"));
-    EXPECT_EQ(DzmBinaryFile::WriteDzmBinary(path, content), DzmBinaryFile::kWritten);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    return ScanFiles::WrittenBinaryMarking(scanPath, [](DzmContent &content) {
+        content.dielectricText = QStringLiteral("6.25");
+        content.gainText = QStringLiteral("1.5");
+        content.zoneGain.InitZones(kZones, 1.5, content.scan->depthEnd);
+        content.markerRows = {{QStringLiteral("1"), QStringLiteral("0.5")}, {QStringLiteral("2"), QStringLiteral("0.75")}};
+        content.headerTexts = std::vector<QString>(kTexts, QStringLiteral("x"));
+    });
 }
 
 void PutF64(std::vector<uint8_t> &bytes, size_t at, double v)
