@@ -296,6 +296,21 @@ void Mouse(QWidget *target, QEvent::Type type, QPoint at, Qt::MouseButton button
     QApplication::sendEvent(target, &event);
 }
 
+// Saves the markings through the save button into dir and reads the file
+// written back.
+void ExpectSavesAndReopens(MainWindowFixture &f, const TestDir &dir)
+{
+    const QString saved = dir.Path(QStringLiteral("saved.DZM"));
+    f.dialogs.saveFiles.push_back(saved);
+    f.dialogs.shown.clear();
+    f.form->AdvGlowButton5->click();
+    ASSERT_FALSE(f.dialogs.shown.empty());
+    EXPECT_EQ(f.dialogs.shown.back().text, QStringLiteral("자료 저장 완료!"));
+    DzmState reread;
+    DzmMarkerList markers;
+    EXPECT_EQ(DzmBinaryFile::ReadDzmBinary(saved, reread, markers), DzmBinaryFile::kRead);
+}
+
 TEST(DamagedMarkingFiles, NeverReachTheWindowAsNonFiniteOrOversizedValues)
 {
     MainWindowFixture f;
@@ -369,15 +384,7 @@ TEST(DamagedMarkingFiles, NeverReachTheWindowAsNonFiniteOrOversizedValues)
         EXPECT_EQ(bitmap.size(), QSize(MainScan->VisibleTraceCount(), MainScan->VisibleSampleCount()));
 
         // A later save succeeds, and what it wrote opens again.
-        const QString saved = dir.Path(QStringLiteral("saved.DZM"));
-        f.dialogs.saveFiles.push_back(saved);
-        f.dialogs.shown.clear();
-        w.AdvGlowButton5->click();
-        ASSERT_FALSE(f.dialogs.shown.empty());
-        EXPECT_EQ(f.dialogs.shown.back().text, QStringLiteral("자료 저장 완료!"));
-        DzmState reread;
-        DzmMarkerList markers;
-        EXPECT_EQ(DzmBinaryFile::ReadDzmBinary(saved, reread, markers), DzmBinaryFile::kRead);
+        ASSERT_NO_FATAL_FAILURE(ExpectSavesAndReopens(f, dir));
     }
 }
 
@@ -435,15 +442,7 @@ TEST(DamagedScanHeaders, ExtremeValuesNeverReachTheWindowAsNonFinite)
         }
         EXPECT_EQ(NonFiniteTexts(w).join(QStringLiteral(" | ")).toStdString(), "");
         ExpectFiniteScan(*MainScan);
-        const QString saved = dir.Path(QStringLiteral("saved.DZM"));
-        f.dialogs.saveFiles.push_back(saved);
-        f.dialogs.shown.clear();
-        w.AdvGlowButton5->click();
-        ASSERT_FALSE(f.dialogs.shown.empty());
-        EXPECT_EQ(f.dialogs.shown.back().text, QStringLiteral("자료 저장 완료!"));
-        DzmState reread;
-        DzmMarkerList markers;
-        EXPECT_EQ(DzmBinaryFile::ReadDzmBinary(saved, reread, markers), DzmBinaryFile::kRead);
+        ASSERT_NO_FATAL_FAILURE(ExpectSavesAndReopens(f, dir));
     }
 }
 
