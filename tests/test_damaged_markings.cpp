@@ -101,8 +101,8 @@ struct Case {
 std::vector<Case> Cases()
 {
     std::vector<Case> cases;
-    // Text form: tokens that are no decimal number read as 0.0.
-    for (const std::string tok : {"nan", "-inf", "Infinity", "1e999", "NAN(1)"}) {
+    // Text form: the settings and the zone lines with `tok` in every number field.
+    const auto addSettingsAndZones = [&cases](const std::string &tok) {
         cases.push_back({"text settings " + tok,
                          "URATE," + tok + "\nGVALUE," + tok + "\nShiftedYFlag,1\nShiftedY," + tok + "\n", {}, true});
         cases.push_back({"text zones " + tok,
@@ -110,6 +110,10 @@ std::vector<Case> Cases()
                              ",0.5\n0,1,1," + tok + "\n",
                          {},
                          true});
+    };
+    // Text form: tokens that are no decimal number read as 0.0.
+    for (const std::string tok : {"nan", "-inf", "Infinity", "1e999", "NAN(1)"}) {
+        addSettingsAndZones(tok);
         cases.push_back({"text markers " + tok, "CNT,2\n" + tok + ",0.5\n1.0," + tok + "\n", {}, true});
         cases.push_back({"text scan " + tok, TextScanBlock("4,8,0,0,0,8,0,8", tok, tok), {}, true});
     }
@@ -186,13 +190,7 @@ std::vector<Case> Cases()
     // Finite values at the ends of the range of a double, where sums,
     // products and conversions overflow.
     for (const std::string tok : {"1e308", "-1e308", "4.9e-324"}) {
-        cases.push_back({"text settings " + tok,
-                         "URATE," + tok + "\nGVALUE," + tok + "\nShiftedYFlag,1\nShiftedY," + tok + "\n", {}, true});
-        cases.push_back({"text zones " + tok,
-                         "ZONEGAIN,3\nBASE,1\n" + tok + "," + tok + "," + tok + "," + tok + "\n5,1," + tok +
-                             ",0.5\n0,1,1," + tok + "\n",
-                         {},
-                         true});
+        addSettingsAndZones(tok);
         cases.push_back({"text scan " + tok, TextScanBlock("4,8,0,0,0,8,0,8", tok, "0.5"), {}, true});
         cases.push_back({"text scan samples " + tok, TextScanBlock("4,8,0,0,0,8,0,8", "1", tok), {}, true});
     }
