@@ -225,7 +225,12 @@ bool ReadZones(FileCursor &in, int32_t count, double baseGain, ZoneGainTable &z)
     z.baseGain = baseGain;
     for (int i = 0; i < count; ++i) {
         const uint8_t *p = bytes.data() + kZoneBytes * i;
-        z.handleX[i] = TruncToInt32(F64(p + 0));  // +0 handle offset
+        // Handle offsets are kept as whole pixels, so a stored value that is
+        // not finite is damage found here, before it is truncated.
+        const double handle = F64(p + 0);
+        if (!std::isfinite(handle))
+            return false;
+        z.handleX[i] = TruncToInt32(handle);      // +0 handle offset
         z.gain[i] = F64(p + 8);                   // +8 gain
         z.rawGain[i] = F64(p + 16);               // +16 raw gain
         z.boundary[i] = F64(p + 24);              // +24 boundary, m
@@ -374,24 +379,6 @@ bool DecodedValuesFinite(const DzmState &s, const DzmMarkerList &markers)
     return AllFinite(values, std::size(values));
 }
 
-// Zone handle offsets are stored as float64 but kept as whole pixels, so
-// their stored values are checked in the file itself (zone records from
-// byte 89).
-bool StoredHandlesFinite(QFile &file, int zones)
-{
-    if (zones <= 0)
-        return true;
-    std::vector<uint8_t> bytes(static_cast<size_t>(kZoneBytes) * zones);
-    if (!file.seek(kSettingsBytes) ||
-        file.read(reinterpret_cast<char *>(bytes.data()), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size()))
-        return false;
-    for (int i = 0; i < zones; ++i)
-        if (!std::isfinite(F64(bytes.data() + kZoneBytes * i)))
-            return false;
-    return true;
-}
-
 }  // namespace
 
 int WriteDzmBinary(const QString &path, const DzmContent &content, QString *writtenPath)
@@ -466,7 +453,7 @@ int ReadDzmBinary(const QString &path, DzmState &out, DzmMarkerList &markers, QS
     } catch (const std::bad_alloc &) {
         return kDamaged;
     }
-    if (!DecodedValuesFinite(read, list) || !StoredHandlesFinite(file, read.zoneGain.count))
+    if (!DecodedValuesFinite(read, list))
         return kDamaged;
     read.loadState = DzmState::kBinaryForm;
     out = std::move(read);

@@ -283,9 +283,13 @@ int DztData::ReadSamples(const QString &path, int64_t offset, int64_t traces)
     const int64_t traceBytes = int64_t{perScan} * bytesPerSample;
     const int64_t scanBytes = traceBytes * header.channels;
     const bool direct = bits == 32 && header.channels == 1;
+    // Whole scans are read about kChunkBytes at a time; of a scan wider than
+    // kWideScanBytes (many channels) only channel 0 is read.
+    constexpr int64_t kChunkBytes = int64_t{1} << 20;
+    constexpr int64_t kWideScanBytes = kChunkBytes * 4;
+    const bool wide = !direct && scanBytes > kWideScanBytes;
     AllocateSamples(static_cast<int>(traces), perScan);
 
-    constexpr int64_t kChunkBytes = int64_t{1} << 20;
     std::mutex merge;
     MinMax total;
     bool openFailed = false;
@@ -299,7 +303,7 @@ int DztData::ReadSamples(const QString &path, int64_t offset, int64_t traces)
         const int64_t scansPerChunk = std::max<int64_t>(1, kChunkBytes / scanBytes);
         std::vector<uint8_t> buffer;
         if (!direct)
-            buffer.resize(static_cast<size_t>(std::min(scansPerChunk, last - first) * std::min(scanBytes, kChunkBytes * 4)));
+            buffer.resize(static_cast<size_t>(wide ? traceBytes : std::min(scansPerChunk, last - first) * scanBytes));
         MinMax part;
         bool ended = false;
         for (int64_t t = first; t < last && !ended; t += scansPerChunk) {
@@ -309,7 +313,7 @@ int DztData::ReadSamples(const QString &path, int64_t offset, int64_t traces)
             if (direct) {
                 const int64_t want = chunk * traceBytes;
                 ended = ReadFully(file, reinterpret_cast<char *>(rawSamples[static_cast<int>(t)]), want) < want;
-            } else if (scanBytes <= static_cast<int64_t>(buffer.size())) {
+            } else if (!wide) {
                 const int64_t got = ReadFully(file, reinterpret_cast<char *>(buffer.data()), chunk * scanBytes);
                 for (int64_t k = 0; k < got / scanBytes; ++k)
                     DecodeTrace(buffer.data() + k * scanBytes, bits, perScan, rawSamples[static_cast<int>(t + k)]);

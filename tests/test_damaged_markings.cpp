@@ -15,13 +15,11 @@
 #include "view/MarkerTable.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -52,24 +50,13 @@ constexpr int kSamplesAt = kScanAt + 160 + 1040;
 
 std::vector<uint8_t> BinaryFile(const QString &scanPath)
 {
-    DztData scan;
-    EXPECT_EQ(scan.Load(scanPath), DztData::kLoaded);
-    scan.Normalize();
-    scan.InitTimeZero();
-    DzmContent content;
-    content.dielectricText = QStringLiteral("6.25");
-    content.gainText = QStringLiteral("1.5");
-    content.zoneGain.InitZones(kZones, 1.5, scan.depthEnd);
-    content.markerRows = {{QStringLiteral("1"), QStringLiteral("0.5")}, {QStringLiteral("2"), QStringLiteral("0.75")}};
-    content.headerTexts = std::vector<QString>(kTexts, QStringLiteral("x"));
-    content.scan = &scan;
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("m.DZM"));
-    EXPECT_EQ(DzmBinaryFile::WriteDzmBinary(path, content), DzmBinaryFile::kWritten);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    return ScanFiles::WrittenBinaryMarking(scanPath, [](DzmContent &content) {
+        content.dielectricText = QStringLiteral("6.25");
+        content.gainText = QStringLiteral("1.5");
+        content.zoneGain.InitZones(kZones, 1.5, content.scan->depthEnd);
+        content.markerRows = {{QStringLiteral("1"), QStringLiteral("0.5")}, {QStringLiteral("2"), QStringLiteral("0.75")}};
+        content.headerTexts = std::vector<QString>(kTexts, QStringLiteral("x"));
+    });
 }
 
 void PutF64(std::vector<uint8_t> &bytes, size_t at, double v)
@@ -114,8 +101,8 @@ struct Case {
 std::vector<Case> Cases()
 {
     std::vector<Case> cases;
-    // Text form: tokens that are no decimal number read as 0.0.
-    for (const std::string tok : {"nan", "-inf", "Infinity", "1e999", "NAN(1)"}) {
+    // Text form: the settings and the zone lines with `tok` in every number field.
+    const auto addSettingsAndZones = [&cases](const std::string &tok) {
         cases.push_back({"text settings " + tok,
                          "URATE," + tok + "\nGVALUE," + tok + "\nShiftedYFlag,1\nShiftedY," + tok + "\n", {}, true});
         cases.push_back({"text zones " + tok,
@@ -123,6 +110,10 @@ std::vector<Case> Cases()
                              ",0.5\n0,1,1," + tok + "\n",
                          {},
                          true});
+    };
+    // Text form: tokens that are no decimal number read as 0.0.
+    for (const std::string tok : {"nan", "-inf", "Infinity", "1e999", "NAN(1)"}) {
+        addSettingsAndZones(tok);
         cases.push_back({"text markers " + tok, "CNT,2\n" + tok + ",0.5\n1.0," + tok + "\n", {}, true});
         cases.push_back({"text scan " + tok, TextScanBlock("4,8,0,0,0,8,0,8", tok, tok), {}, true});
     }
@@ -199,13 +190,7 @@ std::vector<Case> Cases()
     // Finite values at the ends of the range of a double, where sums,
     // products and conversions overflow.
     for (const std::string tok : {"1e308", "-1e308", "4.9e-324"}) {
-        cases.push_back({"text settings " + tok,
-                         "URATE," + tok + "\nGVALUE," + tok + "\nShiftedYFlag,1\nShiftedY," + tok + "\n", {}, true});
-        cases.push_back({"text zones " + tok,
-                         "ZONEGAIN,3\nBASE,1\n" + tok + "," + tok + "," + tok + "," + tok + "\n5,1," + tok +
-                             ",0.5\n0,1,1," + tok + "\n",
-                         {},
-                         true});
+        addSettingsAndZones(tok);
         cases.push_back({"text scan " + tok, TextScanBlock("4,8,0,0,0,8,0,8", tok, "0.5"), {}, true});
         cases.push_back({"text scan samples " + tok, TextScanBlock("4,8,0,0,0,8,0,8", "1", tok), {}, true});
     }
@@ -309,6 +294,21 @@ void Mouse(QWidget *target, QEvent::Type type, QPoint at, Qt::MouseButton button
     QApplication::sendEvent(target, &event);
 }
 
+// Saves the markings through the save button into dir and reads the file
+// written back.
+void ExpectSavesAndReopens(MainWindowFixture &f, const TestDir &dir)
+{
+    const QString saved = dir.Path(QStringLiteral("saved.DZM"));
+    f.dialogs.saveFiles.push_back(saved);
+    f.dialogs.shown.clear();
+    f.form->AdvGlowButton5->click();
+    ASSERT_FALSE(f.dialogs.shown.empty());
+    EXPECT_EQ(f.dialogs.shown.back().text, QStringLiteral("자료 저장 완료!"));
+    DzmState reread;
+    DzmMarkerList markers;
+    EXPECT_EQ(DzmBinaryFile::ReadDzmBinary(saved, reread, markers), DzmBinaryFile::kRead);
+}
+
 TEST(DamagedMarkingFiles, NeverReachTheWindowAsNonFiniteOrOversizedValues)
 {
     MainWindowFixture f;
@@ -382,15 +382,7 @@ TEST(DamagedMarkingFiles, NeverReachTheWindowAsNonFiniteOrOversizedValues)
         EXPECT_EQ(bitmap.size(), QSize(MainScan->VisibleTraceCount(), MainScan->VisibleSampleCount()));
 
         // A later save succeeds, and what it wrote opens again.
-        const QString saved = dir.Path(QStringLiteral("saved.DZM"));
-        f.dialogs.saveFiles.push_back(saved);
-        f.dialogs.shown.clear();
-        w.AdvGlowButton5->click();
-        ASSERT_FALSE(f.dialogs.shown.empty());
-        EXPECT_EQ(f.dialogs.shown.back().text, QStringLiteral("자료 저장 완료!"));
-        DzmState reread;
-        DzmMarkerList markers;
-        EXPECT_EQ(DzmBinaryFile::ReadDzmBinary(saved, reread, markers), DzmBinaryFile::kRead);
+        ASSERT_NO_FATAL_FAILURE(ExpectSavesAndReopens(f, dir));
     }
 }
 
@@ -448,15 +440,7 @@ TEST(DamagedScanHeaders, ExtremeValuesNeverReachTheWindowAsNonFinite)
         }
         EXPECT_EQ(NonFiniteTexts(w).join(QStringLiteral(" | ")).toStdString(), "");
         ExpectFiniteScan(*MainScan);
-        const QString saved = dir.Path(QStringLiteral("saved.DZM"));
-        f.dialogs.saveFiles.push_back(saved);
-        f.dialogs.shown.clear();
-        w.AdvGlowButton5->click();
-        ASSERT_FALSE(f.dialogs.shown.empty());
-        EXPECT_EQ(f.dialogs.shown.back().text, QStringLiteral("자료 저장 완료!"));
-        DzmState reread;
-        DzmMarkerList markers;
-        EXPECT_EQ(DzmBinaryFile::ReadDzmBinary(saved, reread, markers), DzmBinaryFile::kRead);
+        ASSERT_NO_FATAL_FAILURE(ExpectSavesAndReopens(f, dir));
     }
 }
 

@@ -159,6 +159,35 @@ TEST(DztLoad, LargeScansReadInPartsMatchTheFile)
     }
 }
 
+TEST(DztLoad, VeryWideScansReadChannelZeroAlone)
+{
+    // Scans of several MiB (many channels) are read channel 0 by channel 0;
+    // a scan just below that width is still read whole.
+    TestDir dir;
+    for (const int channels : {70, 24}) {
+        SCOPED_TRACE(channels);
+        DztSynth::Params p = SmallScan(32, channels);
+        p.traces = 5;
+        p.samples = 16384;
+        const std::vector<uint8_t> bytes = DztSynth::Generate(p);
+        DztData scan;
+        ASSERT_EQ(scan.Load(dir.Write("wide.dzt", bytes)), 1);
+        ASSERT_EQ(scan.traceCount, p.traces);
+        ASSERT_EQ(scan.samplesPerTrace, p.samples);
+        int32_t lo = INT32_MAX, hi = INT32_MIN;
+        for (int t = 0; t < p.traces; ++t) {
+            const std::vector<int32_t> expected = ExpectedTrace(bytes, 1024 * channels, p, t);
+            ASSERT_TRUE(std::equal(expected.begin(), expected.end(), scan.rawSamples[t])) << "trace " << t;
+            for (int i = 2; i < p.samples; ++i) {
+                lo = std::min(lo, expected[i]);
+                hi = std::max(hi, expected[i]);
+            }
+        }
+        EXPECT_EQ(scan.minSample, lo);
+        EXPECT_EQ(scan.maxSample, hi);
+    }
+}
+
 TEST(DztLoad, ScalesAndWindowsAfterOpen)
 {
     TestDir dir;

@@ -4,8 +4,11 @@
 
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <vector>
+
+struct DzmContent;
 
 // Small scan and marking files for the window tests.
 namespace ScanFiles {
@@ -19,5 +22,9 @@ QString WriteTextMarking(const TestDir &dir, const QString &name, const std::str
 // that scan, two markers (1.0/0.5 and 2.0/0.75 m), distance unit 1, depth
 // unit 3, gain 1.5, dielectric 7.5 and no zone gains.
 std::vector<uint8_t> BinaryMarking(const QString &scanPath);
+// The bytes the binary marking writer makes for the scan at scanPath (loaded,
+// normalised, time zero set): `fill` gets the content with that scan set and
+// supplies the rest.
+std::vector<uint8_t> WrittenBinaryMarking(const QString &scanPath, const std::function<void(DzmContent &)> &fill);
 
 }  // namespace ScanFiles
