@@ -120,6 +120,9 @@ public:
     int StartTop = -1;
     int StartLeft = -1;
     int ScanLoaded = 0;
+    // True when a scan is loaded; otherwise tells the operator "자료가 없습니다."
+    // and gives false.
+    bool ScanLoadedOrSay() const;
     // True when an "A" command line named a missing file: the program ends
     // without showing the window.
     bool TerminateRequested = false;

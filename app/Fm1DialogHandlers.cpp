@@ -21,7 +21,6 @@
 
 namespace {
 
-QString NoDataMessage() { return QStringLiteral("자료가 없습니다."); }
 QString DepthNotPositiveMessage() { return QStringLiteral("심도는 0보다 커야 합니다."); }
 
 // The shown depth of the depth unit code and the factor from metres to it;
@@ -51,10 +50,8 @@ DepthUnitShown DepthUnitOf(int code)
 
 void TF1::N12Click(QObject *)
 {
-    if (ScanLoaded != 1) {
-        Dialogs::Current().ShowMessage(NoDataMessage());
+    if (!ScanLoadedOrSay())
         return;
-    }
     ScopedDialog<TFDepth> dialog(FDepth, this);
     double distance = 0, picked = 0;
     MainScan->PixelToWorld(LastMouseX, LastMouseY, Image321->width(), Image321->height(), distance, picked);
@@ -161,10 +158,8 @@ void TF1::AdvGlowButton1Click(QObject *)
 
 void TF1::N14Click(QObject *)
 {
-    if (ScanLoaded != 1) {
-        Dialogs::Current().ShowMessage(NoDataMessage());
+    if (!ScanLoadedOrSay())
         return;
-    }
     const double s = MainScan->EffectiveScansPerMetre();
     const int a = MainScan->traceWindowStart;
     const int e = MainScan->traceWindowEnd == 0 ? MainScan->traceCount : MainScan->traceWindowEnd;
@@ -207,10 +202,8 @@ void TF1::N14Click(QObject *)
 
 void TF1::N23Click(QObject *)
 {
-    if (ScanLoaded != 1) {
-        Dialogs::Current().ShowMessage(NoDataMessage());
+    if (!ScanLoadedOrSay())
         return;
-    }
     ScopedDialog<TFDepth2> dialog(FDepth2, this);
     dialog->lblDepthUnit->Tag = lblDepthUnit->Tag;
     dialog->TimeEnd = MainScan->timeEnd;

@@ -16,7 +16,6 @@
 
 namespace {
 
-QString NoDataMessage() { return QStringLiteral("자료가 없습니다."); }
 QString DielectricNotPositiveMessage() { return QStringLiteral("유전율은 0보다 커야 합니다."); }
 
 // Zone gains are dropped by a global gain; true when there are none or the
@@ -49,10 +48,8 @@ void PlaceInput(TF1 &form, TFIn &dialog, int left)
 
 void TF1::btnURATEClick(QObject *)
 {
-    if (ScanLoaded != 1) {
-        Dialogs::Current().ShowMessage(NoDataMessage());
+    if (!ScanLoadedOrSay())
         return;
-    }
     ScopedDialog<TFIn> dialog(FIn, this);
     dialog->pnlU->show();
     dialog->pnlG->hide();
@@ -82,10 +79,8 @@ void TF1::btnURATEClick(QObject *)
 
 void TF1::btnGainClick(QObject *)
 {
-    if (ScanLoaded != 1) {
-        Dialogs::Current().ShowMessage(NoDataMessage());
+    if (!ScanLoadedOrSay())
         return;
-    }
     if (!ZoneGainsMayGo())
         return;
     ScopedDialog<TFIn> dialog(FIn, this);
