@@ -144,6 +144,9 @@ public:
     // The image's key handling; returns true when the key was consumed.
     bool ImageKeyWndProc(QKeyEvent *event);
     void HandleDroppedFiles(const QStringList &files);
+    // With modified markings, asks "마킹이 수정되었습니다. 저장하시겠습니까?"; Yes
+    // saves them and gives true: the command that asked then stops there.
+    bool SaveMarkingsOnRequest();
     void ApplicationEvents1Idle(QObject *Sender, bool &Done);
 
     // ---- event handlers
