@@ -118,8 +118,7 @@ void OpenFiles(TF1 &form, const QStringList &files)
     if (files.isEmpty())
         return;
     if (files.size() == 1) {
-        const int result = form.ScanLoaded != 0 ? OpenWithChoice(form, files[0]) : OpenDztDzm(form, files[0]);
-        if (result > 0)
+        if (OpenWithChoice(form, files[0]) > 0)
             ApplyLoadedFile(form);
         return;
     }
