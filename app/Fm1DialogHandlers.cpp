@@ -12,6 +12,7 @@
 #include "dialogs/Fmdepth.h"
 #include "dialogs/Fmdepth2.h"
 #include "dialogs/Fmdist.h"
+#include "dialogs/RangeUnit.h"
 #include "scan/NumberFormat.h"
 #include "view/MarkerOperations.h"
 #include "view/MarkerTable.h"
@@ -22,27 +23,6 @@
 namespace {
 
 QString DepthNotPositiveMessage() { return QStringLiteral("심도는 0보다 커야 합니다."); }
-
-// The shown depth of the depth unit code and the factor from metres to it;
-// nanoseconds convert on the scan.
-struct DepthUnitShown {
-    QString caption;
-    double perMetre;  // 0 for nanoseconds
-};
-
-DepthUnitShown DepthUnitOf(int code)
-{
-    switch (code) {
-    case 3:
-        return {QStringLiteral("ns"), 0};
-    case 2:
-        return {QStringLiteral("mm"), 1000};
-    case 1:
-        return {QStringLiteral("cm"), 100};
-    default:
-        return {QStringLiteral("M"), 1};
-    }
-}
 
 }  // namespace
 
@@ -55,7 +35,9 @@ void TF1::N12Click(QObject *)
     ScopedDialog<TFDepth> dialog(FDepth, this);
     double distance = 0, picked = 0;
     MainScan->PixelToWorld(LastMouseX, LastMouseY, Image321->width(), Image321->height(), distance, picked);
-    const DepthUnitShown unit = DepthUnitOf(lblDepthUnit->Tag);
+    // The caption and factor of the shown depth unit; nanoseconds (factor 0
+    // here) convert on the scan.
+    const RangeUnit unit = DepthRangeUnit(lblDepthUnit->Tag, 0);
     if (unit.perMetre == 0)
         dialog->edtFrom->SetText(NumberFormat::FormatFloat(NumberMask1, MainScan->DepthToNs(picked)));
     else
