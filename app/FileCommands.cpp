@@ -104,12 +104,12 @@ void ApplyLoadedFile(TF1 &form)
     RebuildMarkerTable(form);
     form.Grid1->Tag = 0;
     LoadedDzm.loadState = DzmState::kNothing;
+    // Re-based before the one render, which then shows the final samples.
+    MainScan->ShiftAmplitude(0.0);
     DrawDzt(form, true);
     for (PaintBox32 *box : {form.PaintScopeTop, form.PaintTopRuler, form.PaintLeftRuler})
         box->Refresh();
     MarkingModified = false;
-    MainScan->ShiftAmplitude(0.0);
-    DrawDzt(form, true);
     form.PaintScope->Refresh();
 }
 
