@@ -104,12 +104,12 @@ void ApplyLoadedFile(TF1 &form)
     RebuildMarkerTable(form);
     form.Grid1->Tag = 0;
     LoadedDzm.loadState = DzmState::kNothing;
+    // Re-based before the one render, which then shows the final samples.
+    MainScan->ShiftAmplitude(0.0);
     DrawDzt(form, true);
     for (PaintBox32 *box : {form.PaintScopeTop, form.PaintTopRuler, form.PaintLeftRuler})
         box->Refresh();
     MarkingModified = false;
-    MainScan->ShiftAmplitude(0.0);
-    DrawDzt(form, true);
     form.PaintScope->Refresh();
 }
 
@@ -118,8 +118,7 @@ void OpenFiles(TF1 &form, const QStringList &files)
     if (files.isEmpty())
         return;
     if (files.size() == 1) {
-        const int result = form.ScanLoaded != 0 ? OpenWithChoice(form, files[0]) : OpenDztDzm(form, files[0]);
-        if (result > 0)
+        if (OpenWithChoice(form, files[0]) > 0)
             ApplyLoadedFile(form);
         return;
     }

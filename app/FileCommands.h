@@ -7,8 +7,8 @@ class TF1;
 // Puts a freshly opened scan and what its marking file supplied (LoadedDzm)
 // into the window: header grid, gain, zone gains, dielectric constant, depth
 // scale and flip (the last ones only when the file carried no scan), units,
-// colour scheme number, the carried scan; then the marker table, a render,
-// MarkingModified cleared and every trace re-based on its last sample.
+// colour scheme number, the carried scan; then the marker table, every trace
+// re-based on its last sample, a render and MarkingModified cleared.
 // Leaves LoadedDzm's load state 0 and Grid1's tag 0.
 void ApplyLoadedFile(TF1 &form);
 

@@ -511,6 +511,14 @@ void TF1::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+bool TF1::ScanLoadedOrSay() const
+{
+    if (ScanLoaded == 1)
+        return true;
+    Dialogs::Current().ShowMessage(QStringLiteral("자료가 없습니다."));
+    return false;
+}
+
 bool TF1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Image321 && event->type() == QEvent::KeyPress) {

@@ -120,6 +120,9 @@ public:
     int StartTop = -1;
     int StartLeft = -1;
     int ScanLoaded = 0;
+    // True when a scan is loaded; otherwise tells the operator "자료가 없습니다."
+    // and gives false.
+    bool ScanLoadedOrSay() const;
     // True when an "A" command line named a missing file: the program ends
     // without showing the window.
     bool TerminateRequested = false;
@@ -141,6 +144,9 @@ public:
     // The image's key handling; returns true when the key was consumed.
     bool ImageKeyWndProc(QKeyEvent *event);
     void HandleDroppedFiles(const QStringList &files);
+    // With modified markings, asks "마킹이 수정되었습니다. 저장하시겠습니까?"; Yes
+    // saves them and gives true: the command that asked then stops there.
+    bool SaveMarkingsOnRequest();
     void ApplicationEvents1Idle(QObject *Sender, bool &Done);
 
     // ---- event handlers

@@ -209,12 +209,8 @@ void TF1::GridFilesDblClickCell(QObject *, int, int ARow)
     const QString path = ListedFile(*GridFiles, ARow);
     if (path.isEmpty())
         return;
-    if (MarkingModified &&
-        Dialogs::Current().AskYesNo(QStringLiteral("마킹이 수정되었습니다.\n\n저장하시겠습니까?"),
-                                    QStringLiteral("WARNING"))) {
-        AdvGlowButton5Click(AdvGlowButton5);
+    if (SaveMarkingsOnRequest())
         return;
-    }
     if (OpenDztDzm(*this, path) >= kOpened)
         ApplyLoadedFile(*this);
 }

@@ -12,6 +12,7 @@
 #include "dialogs/Fmdepth.h"
 #include "dialogs/Fmdepth2.h"
 #include "dialogs/Fmdist.h"
+#include "dialogs/RangeUnit.h"
 #include "scan/NumberFormat.h"
 #include "view/MarkerOperations.h"
 #include "view/MarkerTable.h"
@@ -21,29 +22,7 @@
 
 namespace {
 
-QString NoDataMessage() { return QStringLiteral("자료가 없습니다."); }
 QString DepthNotPositiveMessage() { return QStringLiteral("심도는 0보다 커야 합니다."); }
-
-// The shown depth of the depth unit code and the factor from metres to it;
-// nanoseconds convert on the scan.
-struct DepthUnitShown {
-    QString caption;
-    double perMetre;  // 0 for nanoseconds
-};
-
-DepthUnitShown DepthUnitOf(int code)
-{
-    switch (code) {
-    case 3:
-        return {QStringLiteral("ns"), 0};
-    case 2:
-        return {QStringLiteral("mm"), 1000};
-    case 1:
-        return {QStringLiteral("cm"), 100};
-    default:
-        return {QStringLiteral("M"), 1};
-    }
-}
 
 }  // namespace
 
@@ -51,14 +30,14 @@ DepthUnitShown DepthUnitOf(int code)
 
 void TF1::N12Click(QObject *)
 {
-    if (ScanLoaded != 1) {
-        Dialogs::Current().ShowMessage(NoDataMessage());
+    if (!ScanLoadedOrSay())
         return;
-    }
     ScopedDialog<TFDepth> dialog(FDepth, this);
     double distance = 0, picked = 0;
     MainScan->PixelToWorld(LastMouseX, LastMouseY, Image321->width(), Image321->height(), distance, picked);
-    const DepthUnitShown unit = DepthUnitOf(lblDepthUnit->Tag);
+    // The caption and factor of the shown depth unit; nanoseconds (factor 0
+    // here) convert on the scan.
+    const RangeUnit unit = DepthRangeUnit(lblDepthUnit->Tag, 0);
     if (unit.perMetre == 0)
         dialog->edtFrom->SetText(NumberFormat::FormatFloat(NumberMask1, MainScan->DepthToNs(picked)));
     else
@@ -161,10 +140,8 @@ void TF1::AdvGlowButton1Click(QObject *)
 
 void TF1::N14Click(QObject *)
 {
-    if (ScanLoaded != 1) {
-        Dialogs::Current().ShowMessage(NoDataMessage());
+    if (!ScanLoadedOrSay())
         return;
-    }
     const double s = MainScan->EffectiveScansPerMetre();
     const int a = MainScan->traceWindowStart;
     const int e = MainScan->traceWindowEnd == 0 ? MainScan->traceCount : MainScan->traceWindowEnd;
@@ -207,10 +184,8 @@ void TF1::N14Click(QObject *)
 
 void TF1::N23Click(QObject *)
 {
-    if (ScanLoaded != 1) {
-        Dialogs::Current().ShowMessage(NoDataMessage());
+    if (!ScanLoadedOrSay())
         return;
-    }
     ScopedDialog<TFDepth2> dialog(FDepth2, this);
     dialog->lblDepthUnit->Tag = lblDepthUnit->Tag;
     dialog->TimeEnd = MainScan->timeEnd;

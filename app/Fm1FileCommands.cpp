@@ -14,8 +14,6 @@
 
 namespace {
 
-const QString kSavePrompt = QStringLiteral("마킹이 수정되었습니다.\n\n저장하시겠습니까?");
-
 // Test support: with QUARVEX_REPORT_OPEN naming a file, an instance started
 // with an "A" command line writes what it opened there (caption, window left
 // and top, scan loaded, marker count) and closes, so a test can check a real
@@ -52,12 +50,20 @@ int ListedRow(const StringGrid &list, const QString &path)
 
 }  // namespace
 
+bool TF1::SaveMarkingsOnRequest()
+{
+    if (!MarkingModified ||
+        !Dialogs::Current().AskYesNo(QStringLiteral("마킹이 수정되었습니다.\n\n저장하시겠습니까?"),
+                                     QStringLiteral("WARNING")))
+        return false;
+    AdvGlowButton5Click(AdvGlowButton5);
+    return true;
+}
+
 void TF1::AdvGlowButton20Click(QObject *)
 {
-    if (MarkingModified && Dialogs::Current().AskYesNo(kSavePrompt, QStringLiteral("WARNING"))) {
-        AdvGlowButton5Click(AdvGlowButton5);
+    if (SaveMarkingsOnRequest())
         return;
-    }
     OpenFiles(*this, Dialogs::Current().OpenFiles(OpenDialog1));
 }
 
@@ -121,10 +127,8 @@ void TF1::FormActivate(QObject *)
 // saving first, as "열기" does; Yes saves them and opens nothing.
 void TF1::HandleDroppedFiles(const QStringList &files)
 {
-    if (MarkingModified && Dialogs::Current().AskYesNo(kSavePrompt, QStringLiteral("WARNING"))) {
-        AdvGlowButton5Click(AdvGlowButton5);
+    if (SaveMarkingsOnRequest())
         return;
-    }
     OpenFiles(*this, files);
 }
 

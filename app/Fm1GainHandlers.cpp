@@ -16,7 +16,6 @@
 
 namespace {
 
-QString NoDataMessage() { return QStringLiteral("자료가 없습니다."); }
 QString DielectricNotPositiveMessage() { return QStringLiteral("유전율은 0보다 커야 합니다."); }
 
 // Zone gains are dropped by a global gain; true when there are none or the
@@ -38,71 +37,72 @@ void ClearZoneGains(TF1 &form)
     form.Edit1->hide();
 }
 
-// The input dialog below the tool-bar panel, offset by left pixels.
-void PlaceInput(TF1 &form, TFIn &dialog, int left)
+// A number confirmed in the input dialog, as typed (trimmed) and as read.
+struct TypedNumber {
+    QString text;
+    double value;
+};
+
+enum class Input { Dielectric, Gain };
+
+// Shows the input dialog with the panel of what is asked, below the tool-bar
+// panel offset by left pixels, its edit holding shown. Nullopt when
+// cancelled, or (after saying so) when the text is not a number.
+std::optional<TypedNumber> AskNumber(TF1 &form, Input asked, int left, const QString &shown)
 {
+    const bool gain = asked == Input::Gain;
+    ScopedDialog<TFIn> dialog(FIn, &form);
+    dialog->pnlU->setVisible(!gain);
+    dialog->pnlG->setVisible(gain);
     const QPoint panel = form.PanelT->mapTo(&form, QPoint(0, 0));
-    dialog.move(form.x() + panel.x() + left, form.y() + panel.y() + 30);
+    dialog->move(form.x() + panel.x() + left, form.y() + panel.y() + 30);
+    LineEdit *edit = gain ? dialog->Edit2 : dialog->Edit1;
+    edit->SetText(shown);
+    if (Dialogs::Current().RunModal(*dialog) != QDialog::Accepted)
+        return std::nullopt;
+    const QString text = edit->Text().trimmed();
+    const std::optional<double> v = NumberFormat::ParseFloat(text);
+    if (!v) {
+        Dialogs::Current().ShowMessage(NotANumberMessage());
+        return std::nullopt;
+    }
+    return TypedNumber{text, *v};
 }
 
 }  // namespace
 
 void TF1::btnURATEClick(QObject *)
 {
-    if (ScanLoaded != 1) {
-        Dialogs::Current().ShowMessage(NoDataMessage());
+    if (!ScanLoadedOrSay())
         return;
-    }
-    ScopedDialog<TFIn> dialog(FIn, this);
-    dialog->pnlU->show();
-    dialog->pnlG->hide();
-    PlaceInput(*this, *dialog, 100);
-    dialog->Edit1->SetText(btnURATE->Hint());
-    if (Dialogs::Current().RunModal(*dialog) != QDialog::Accepted)
+    const std::optional<TypedNumber> typed = AskNumber(*this, Input::Dielectric, 100, btnURATE->Hint());
+    if (!typed)
         return;
-    const QString text = dialog->Edit1->Text().trimmed();
-    const std::optional<double> v = NumberFormat::ParseFloat(text);
-    if (!v) {
-        Dialogs::Current().ShowMessage(NotANumberMessage());
-        return;
-    }
-    if (!(*v > 0)) {
+    if (!(typed->value > 0)) {
         Dialogs::Current().ShowMessage(DielectricNotPositiveMessage());
         return;
     }
-    btnURATE->SetHint(text);
-    btnURATE->SetCaption(NumberFormat::FormatFloat(NumberMask1, *v));
+    btnURATE->SetHint(typed->text);
+    btnURATE->SetCaption(NumberFormat::FormatFloat(NumberMask1, typed->value));
     // The scan converts at the constant its depth axis now shows (a depth
     // calibration that follows starts from it); its depths and the markers'
     // follow by one factor.
-    TransformMarkers(*this, kTransformDepthScale, MainScan->ChangeDielectric(*v));
+    TransformMarkers(*this, kTransformDepthScale, MainScan->ChangeDielectric(typed->value));
     RebuildMarkerTable(*this);
     PaintLeftRuler->Refresh();
 }
 
 void TF1::btnGainClick(QObject *)
 {
-    if (ScanLoaded != 1) {
-        Dialogs::Current().ShowMessage(NoDataMessage());
+    if (!ScanLoadedOrSay())
         return;
-    }
     if (!ZoneGainsMayGo())
         return;
-    ScopedDialog<TFIn> dialog(FIn, this);
-    dialog->pnlU->hide();
-    dialog->pnlG->show();
-    PlaceInput(*this, *dialog, 150);
-    dialog->Edit2->SetText(btnGain->Caption());
-    if (Dialogs::Current().RunModal(*dialog) != QDialog::Accepted)
+    const std::optional<TypedNumber> typed = AskNumber(*this, Input::Gain, 150, btnGain->Caption());
+    if (!typed)
         return;
-    const QString text = dialog->Edit2->Text().trimmed();
-    const std::optional<double> v = NumberFormat::ParseFloat(text);
-    if (!v) {
-        Dialogs::Current().ShowMessage(NotANumberMessage());
-        return;
-    }
-    btnGain->SetCaption(text);
-    MainScan->gain = *v;
+    btnGain->SetCaption(typed->text);
+    MainScan->gain = typed->value;
     ClearZoneGains(*this);
     DrawDzt(*this, true);
 }

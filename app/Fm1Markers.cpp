@@ -55,10 +55,8 @@ void TF1::Grid1KeyDown(QObject *, int &Key, Qt::KeyboardModifiers)
 
 void TF1::N8Click(QObject *)
 {
-    if (ScanLoaded != 1) {
-        Dialogs::Current().ShowMessage(QStringLiteral("자료가 없습니다."));
+    if (!ScanLoadedOrSay())
         return;
-    }
     N8->SetChecked(!N8->Checked());
     cbMarking->SetChecked(N8->Checked());
     cbMarkingClick(cbMarking);

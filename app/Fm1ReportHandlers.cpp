@@ -36,10 +36,8 @@ QString AskJpgPath(TF1 &form) { return AskExportPath(form, QStringLiteral("JPG �
 
 void SavePictureCommand(TF1 &form, bool withMarkers)
 {
-    if (form.ScanLoaded != 1) {
-        Dialogs::Current().ShowMessage(QStringLiteral("자료가 없습니다."));
+    if (!form.ScanLoadedOrSay())
         return;
-    }
     const QString path = AskJpgPath(form);
     if (path.isEmpty())
         return;
@@ -70,10 +68,8 @@ void TF1::JPG2Click(QObject *) { SavePictureCommand(*this, true); }
 
 void TF1::JPG3Click(QObject *)
 {
-    if (ScanLoaded != 1) {
-        Dialogs::Current().ShowMessage(QStringLiteral("자료가 없습니다."));
+    if (!ScanLoadedOrSay())
         return;
-    }
     const QString path = AskJpgPath(*this);
     if (path.isEmpty())
         return;

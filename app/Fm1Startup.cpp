@@ -103,16 +103,12 @@ void TF1::FormClose(QObject *) {}
 
 void TF1::FormCloseQuery(QObject *, bool &CanClose)
 {
-    if (MarkingModified &&
-        Dialogs::Current().AskYesNo(QStringLiteral("마킹이 수정되었습니다.\n\n저장하시겠습니까?"), QStringLiteral("WARNING"))) {
-        AdvGlowButton5Click(AdvGlowButton5);
-        // The operator asked to keep the markings: when they were not saved
-        // (the save failed or its dialog was cancelled) the window stays with
-        // them, so they can be saved elsewhere.
-        if (MarkingModified) {
-            CanClose = false;
-            return;
-        }
+    // When the operator asked to keep the markings but they were not saved
+    // (the save failed or its dialog was cancelled) the window stays with
+    // them, so they can be saved elsewhere.
+    if (SaveMarkingsOnRequest() && MarkingModified) {
+        CanClose = false;
+        return;
     }
     delete MainScan;
     MainScan = nullptr;

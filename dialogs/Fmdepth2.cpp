@@ -1,12 +1,11 @@
 #include "dialogs/Fmdepth2.h"
 
 #include "dialogs/DialogControls.h"
-#include "platform/Dialogs.h"
 
 TFDepth2 *FDepth2 = nullptr;
 
 TFDepth2::TFDepth2(QWidget *owner)
-    : BorderlessDialog(owner, QStringLiteral("FDepth2"), QStringLiteral("수직축 조정"), 273, 306)
+    : RangeDialog(owner, QStringLiteral("FDepth2"), QStringLiteral("수직축 조정"), 273, 306)
 {
     QWidget *p = AdvPanel1;
     Label2 = PlaceAt(new TextLabel(QStringLiteral("원본 데이터 기준"), p), 20, 44);
@@ -21,9 +20,7 @@ TFDepth2::TFDepth2(QWidget *owner)
     LabelTD = PlaceAt(new TextLabel(QStringLiteral("000000.000"), p), 180, 166, 80, 16);
     AdvGlowButton1 = PlaceAt(ResultButton(QStringLiteral("취 소"), p, this, QDialog::Rejected), 110, 250, 60, 26);
     AdvGlowButton2 = PlaceAt(ResultButton(QStringLiteral("적 용"), p, this, QDialog::Accepted), 180, 250, 60, 26);
-    setTabOrder(edtTo, edtFrom);
-    for (LineEdit *edit : {edtFrom, edtTo})
-        connect(edit, &QLineEdit::textChanged, this, [this, edit] { edtFromChange(edit); });
+    WatchEdits(LabelDepth);
 }
 
 RangeUnit TFDepth2::Unit() const
@@ -34,12 +31,6 @@ RangeUnit TFDepth2::Unit() const
     // range, which is the same as long as no depth window is shown.
     const double fullSpan = FullDepthEnd - FullDepthStart;
     return DepthRangeUnit(lblDepthUnit->Tag, fullSpan != 0 ? (TimeEnd - TimeStart) / fullSpan : 0);
-}
-
-void TFDepth2::showEvent(QShowEvent *event)
-{
-    FormShow(this);
-    BorderlessDialog::showEvent(event);
 }
 
 void TFDepth2::FormShow(QObject *)
@@ -53,41 +44,17 @@ void TFDepth2::FormShow(QObject *)
     UpdateSpan();
 }
 
-void TFDepth2::edtFromChange(QObject *) { UpdateSpan(); }
-
-// A text that is not (yet) a number leaves the span as it was.
-void TFDepth2::UpdateSpan()
-{
-    const QString span = Unit().Span(edtFrom->Text(), edtTo->Text());
-    if (!span.isNull())
-        LabelDepth->SetCaption(span);
-}
-
-std::optional<std::pair<double, double>> TFDepth2::TypedRange() const
-{
-    const RangeUnit unit = Unit();
-    const auto from = unit.ToMetres(edtFrom->Text());
-    const auto to = unit.ToMetres(edtTo->Text());
-    if (!from || !to)
-        return std::nullopt;
-    return std::make_pair(*from, *to);
-}
-
 bool TFDepth2::AdvGlowButton2Click(QObject *)
 {
     const auto range = TypedRange();
     if (!range)
         return false;
-    DepthFrom = range->first;
-    DepthTo = range->second;
+    TakeRange(range->first, range->second);
     return true;
 }
 
-void TFDepth2::accept()
+void TFDepth2::TakeRange(double from, double to)
 {
-    if (!AdvGlowButton2Click(AdvGlowButton2)) {
-        Dialogs::Current().ShowMessage(NotANumberMessage());
-        return;
-    }
-    BorderlessDialog::accept();
+    DepthFrom = from;
+    DepthTo = to;
 }

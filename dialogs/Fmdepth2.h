@@ -1,15 +1,10 @@
 #pragma once
 
-#include "dialogs/BorderlessDialog.h"
-#include "dialogs/RangeUnit.h"
-#include "platform/Controls.h"
-
-#include <optional>
-#include <utility>
+#include "dialogs/RangeDialog.h"
 
 // "수직축 조정": start and end of the shown depth, in the depth unit whose code
 // is the tag of lblDepthUnit.
-class TFDepth2 : public BorderlessDialog {
+class TFDepth2 : public RangeDialog {
     Q_OBJECT
 public:
     explicit TFDepth2(QWidget *owner);
@@ -31,25 +26,17 @@ public:
 
     TextLabel *Label2, *lblDepthUnit;
     TextLabel *Label6, *Label1, *Label7;
-    LineEdit *edtFrom, *edtTo;
     TextLabel *LabelZD, *LabelDepth, *LabelTD;
     GlowButton *AdvGlowButton1, *AdvGlowButton2;
 
-    RangeUnit Unit() const;
-    // The typed start and end in metres; nullopt when either is not a number.
-    std::optional<std::pair<double, double>> TypedRange() const;
-
-    void FormShow(QObject *Sender);
-    void edtFromChange(QObject *Sender);
-    void UpdateSpan();
+    RangeUnit Unit() const override;
+    void FormShow(QObject *Sender) override;
     // Takes the typed values into DepthFrom and DepthTo; false (and nothing
     // taken) when either is not a number.
     bool AdvGlowButton2Click(QObject *Sender);
 
-    void accept() override;
-
 protected:
-    void showEvent(QShowEvent *event) override;
+    void TakeRange(double from, double to) override;
 };
 
 // The vertical range dialog while it is open; null otherwise.

@@ -1,12 +1,11 @@
 #include "dialogs/Fmdist.h"
 
 #include "dialogs/DialogControls.h"
-#include "platform/Dialogs.h"
 
 TFDist *FDist = nullptr;
 
 TFDist::TFDist(QWidget *owner)
-    : BorderlessDialog(owner, QStringLiteral("FDist"), QStringLiteral("수평축 조정"), 303, 217)
+    : RangeDialog(owner, QStringLiteral("FDist"), QStringLiteral("수평축 조정"), 303, 217)
 {
     QWidget *p = AdvPanel1;
     Label2 = PlaceAt(new TextLabel(QStringLiteral("원본 데이터 기준"), p), 20, 44);
@@ -23,15 +22,7 @@ TFDist::TFDist(QWidget *owner)
     LabelTD->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     AdvGlowButton1 = PlaceAt(ResultButton(QStringLiteral("취 소"), p, this, QDialog::Rejected), 140, 168, 60, 26);
     AdvGlowButton2 = PlaceAt(ResultButton(QStringLiteral("적 용"), p, this, QDialog::Accepted), 210, 168, 60, 26);
-    setTabOrder(edtTo, edtFrom);
-    for (LineEdit *edit : {edtFrom, edtTo})
-        connect(edit, &QLineEdit::textChanged, this, [this, edit] { edtFromChange(edit); });
-}
-
-void TFDist::showEvent(QShowEvent *event)
-{
-    FormShow(this);
-    BorderlessDialog::showEvent(event);
+    WatchEdits(LabelDist);
 }
 
 void TFDist::FormShow(QObject *)
@@ -42,34 +33,4 @@ void TFDist::FormShow(QObject *)
     edtFrom->SetText(unit.Format(DistFrom));
     edtTo->SetText(unit.Format(DistTo));
     UpdateSpan();
-}
-
-void TFDist::edtFromChange(QObject *) { UpdateSpan(); }
-
-// A text that is not (yet) a number, such as a lone minus sign while typing,
-// leaves the span as it was.
-void TFDist::UpdateSpan()
-{
-    const QString span = Unit().Span(edtFrom->Text(), edtTo->Text());
-    if (!span.isNull())
-        LabelDist->SetCaption(span);
-}
-
-std::optional<std::pair<double, double>> TFDist::TypedRange() const
-{
-    const RangeUnit unit = Unit();
-    const auto from = unit.ToMetres(edtFrom->Text());
-    const auto to = unit.ToMetres(edtTo->Text());
-    if (!from || !to)
-        return std::nullopt;
-    return std::make_pair(*from, *to);
-}
-
-void TFDist::accept()
-{
-    if (!TypedRange()) {
-        Dialogs::Current().ShowMessage(NotANumberMessage());
-        return;
-    }
-    BorderlessDialog::accept();
 }
