@@ -135,12 +135,11 @@ double MsSince(std::chrono::steady_clock::time_point start)
 
 // Opening a scan of 512 samples per trace through the open command, split
 // into its parts: reading the file (read, normalise, time zero), applying it
-// to the window (header grid, marker table, two renders, re-basing the
-// traces) and the first paint of the whole window. The renders and the
-// re-basing are then timed alone (a render into a new bitmap, as the first
-// of an open, and one into the same bitmap, as the second), so that what
-// remains of applying shows; so is a repaint of the distance ruler, which is
-// as wide as the image.
+// to the window (header grid, marker table, re-basing the traces, one render)
+// and the first paint of the whole window. The render (into a new bitmap, as
+// on an open) and the re-basing are then timed alone, so that what remains of
+// applying shows; so is a repaint of the distance ruler, which is as wide as
+// the image.
 void BM_OpenScanParts(benchmark::State &state)
 {
     const int traces = static_cast<int>(state.range(0));
@@ -149,7 +148,7 @@ void BM_OpenScanParts(benchmark::State &state)
         state.SkipWithError("scan not written");
         return;
     }
-    double read = 0, apply = 0, renderNew = 0, render = 0, rebase = 0, paint = 0, ruler = 0;
+    double read = 0, apply = 0, renderNew = 0, rebase = 0, paint = 0, ruler = 0;
     for (auto _ : state) {
         Window window;
         TF1 &form = *window.form;
@@ -168,15 +167,11 @@ void BM_OpenScanParts(benchmark::State &state)
         t = std::chrono::steady_clock::now();
         form.PaintTopRuler->repaint();
         ruler += MsSince(t);
-        // The renders of the open: the first into a new bitmap, the second
-        // into the same one.
+        // The render of the open, into a new bitmap.
         form.Image321->Bitmap.Image() = QImage();
         t = std::chrono::steady_clock::now();
         DrawDzt(form, true);
         renderNew += MsSince(t);
-        t = std::chrono::steady_clock::now();
-        DrawDzt(form, true);
-        render += MsSince(t);
         t = std::chrono::steady_clock::now();
         MainScan->ShiftAmplitude(0.0);
         rebase += MsSince(t);
@@ -186,9 +181,8 @@ void BM_OpenScanParts(benchmark::State &state)
     state.counters["read_ms"] = read / n;
     state.counters["apply_ms"] = apply / n;
     state.counters["render_new_bitmap_ms"] = renderNew / n;
-    state.counters["render_again_ms"] = render / n;
     state.counters["rebase_ms"] = rebase / n;
-    state.counters["apply_rest_ms"] = (apply - renderNew - render - rebase) / n;
+    state.counters["apply_rest_ms"] = (apply - renderNew - rebase) / n;
     state.counters["first_paint_ms"] = paint / n;
     state.counters["distance_ruler_paint_ms"] = ruler / n;
 }
