@@ -4,10 +4,13 @@
 #include "platform/Fonts.h"
 #include "platform/WinColor.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
@@ -501,6 +504,24 @@ void TF1::changeEvent(QEvent *event)
 
 void TF1::closeEvent(QCloseEvent *event)
 {
+    // A close that arrives while a command waits for the operator (it is
+    // delivered by the event loop of the command's message box or dialog)
+    // would free what the command goes on using once its dialog returns. It
+    // is held back and carried out from the event loop when no command waits
+    // any more, with its question about modified markings then.
+    if (Dialogs::CommandWaiting()) {
+        event->ignore();
+        if (!closeHeldBack_) {
+            closeHeldBack_ = true;
+            Dialogs::AfterWaiting(this, [this] {
+                closeHeldBack_ = false;
+                if (isVisible())
+                    close();
+            });
+        }
+        return;
+    }
+    CloseOpenLists();
     bool canClose = true;
     FormCloseQuery(this, canClose);
     if (!canClose) {
@@ -509,6 +530,19 @@ void TF1::closeEvent(QCloseEvent *event)
     }
     FormClose(this);
     event->accept();
+}
+
+void TF1::CloseOpenLists()
+{
+    // An open drop-down list is a choice not yet made: it is closed as
+    // Escape closes it, so that its close-up handler runs while the objects
+    // it works on still exist. Pop-up menus close without acting.
+    for (QComboBox *list : findChildren<QComboBox *>())
+        if (list->view() && list->view()->isVisible())
+            list->hidePopup();
+    for (QMenu *menu : findChildren<QMenu *>())
+        if (menu->isVisible())
+            menu->close();
 }
 
 bool TF1::ScanLoadedOrSay() const

@@ -255,9 +255,11 @@ private:
     void BindEvents();
     void BindMenus();
     void ReadCommandLine();
+    void CloseOpenLists();
 
     QStringList arguments_;
     bool commandLineOpened_ = false;  // the command-line files were opened
+    bool closeHeldBack_ = false;      // a close waits for the end of a command
     int scrollPosH_ = 0;
     int scrollPosV_ = 0;
     // Keys held down on the image, from its press and release events.

@@ -117,6 +117,9 @@ void TF1::FormCloseQuery(QObject *, bool &CanClose)
     MainZoneGain = nullptr;
     delete MainColorMap;
     MainColorMap = nullptr;
+    // Nothing is loaded any more: a handler that still runs (a queued
+    // close-up, say) finds no scan and does nothing.
+    ScanLoaded = 0;
     CanClose = true;
 }
 

@@ -8,19 +8,35 @@
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QProcess>
 #include <QThread>
 #include <QUrl>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 Dialogs *installed = nullptr;
 QString applicationTitle;
 
+// Interactions under way, and what waits for their end.
+int waitingDepth = 0;
+struct AfterWaitingAction {
+    QPointer<QObject> receiver;
+    std::function<void()> action;
+};
+std::vector<AfterWaitingAction> afterWaiting;
+
+void Queue(QObject *receiver, std::function<void()> action)
+{
+    QMetaObject::invokeMethod(receiver, std::move(action), Qt::QueuedConnection);
+}
+
 int Box(QMessageBox::Icon icon, const QString &caption, const QString &text, QMessageBox::StandardButtons buttons)
 {
+    Dialogs::Waiting waiting;
     QMessageBox box(icon, caption, text, buttons);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.setWindowModality(Qt::ApplicationModal);
@@ -28,6 +44,29 @@ int Box(QMessageBox::Icon icon, const QString &caption, const QString &text, QMe
 }
 
 }  // namespace
+
+Dialogs::Waiting::Waiting() { ++waitingDepth; }
+
+Dialogs::Waiting::~Waiting()
+{
+    if (--waitingDepth > 0)
+        return;
+    std::vector<AfterWaitingAction> ready;
+    ready.swap(afterWaiting);
+    for (AfterWaitingAction &a : ready)
+        if (a.receiver)
+            Queue(a.receiver, std::move(a.action));
+}
+
+bool Dialogs::CommandWaiting() { return waitingDepth > 0; }
+
+void Dialogs::AfterWaiting(QObject *receiver, std::function<void()> action)
+{
+    if (waitingDepth > 0)
+        afterWaiting.push_back({receiver, std::move(action)});
+    else
+        Queue(receiver, std::move(action));
+}
 
 QString Dialogs::ApplicationTitle() { return applicationTitle; }
 void Dialogs::SetApplicationTitle(const QString &title) { applicationTitle = title; }
@@ -77,6 +116,7 @@ void QtDialogs::ShowException(const QString &message)
 
 QStringList QtDialogs::OpenFiles(const FileRequest &request)
 {
+    Waiting waiting;
     QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialPath, QtFilter(request.filter));
     dialog.setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QString(request.defaultExt).remove(0, 1));
@@ -85,6 +125,7 @@ QStringList QtDialogs::OpenFiles(const FileRequest &request)
 
 QString QtDialogs::SaveFile(const FileRequest &request)
 {
+    Waiting waiting;
     QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialPath, QtFilter(request.filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QString(request.defaultExt).remove(0, 1));
@@ -97,11 +138,13 @@ QString QtDialogs::SaveFile(const FileRequest &request)
 
 QString QtDialogs::ChooseFolder(const QString &caption)
 {
+    Waiting waiting;
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), caption);
 }
 
 bool QtDialogs::ChooseFont(QFont &font)
 {
+    Waiting waiting;
     bool ok = false;
     const QFont chosen = QFontDialog::getFont(&ok, font, QApplication::activeWindow());
     if (ok)
@@ -111,13 +154,18 @@ bool QtDialogs::ChooseFont(QFont &font)
 
 bool QtDialogs::ChooseColor(QColor &color)
 {
+    Waiting waiting;
     const QColor chosen = QColorDialog::getColor(color, QApplication::activeWindow());
     if (chosen.isValid())
         color = chosen;
     return chosen.isValid();
 }
 
-int QtDialogs::RunModal(QDialog &dialog) { return dialog.exec(); }
+int QtDialogs::RunModal(QDialog &dialog)
+{
+    Waiting waiting;
+    return dialog.exec();
+}
 
 bool QtDialogs::StartDetached(const QString &program, const QStringList &arguments)
 {

@@ -5,7 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QDialog;
+class QObject;
 
 // The one door for every modal or blocking interaction: message boxes, the
 // application's exception box, file, folder, font and colour dialogs, modal
@@ -56,6 +59,25 @@ public:
     // when the desktop says it cannot open it (no program for the file's
     // type, or no desktop services at all).
     virtual bool OpenDocument(const QString &path) = 0;
+
+    // One interaction under way. While any lives, a command waits for the
+    // operator inside the interaction's own event loop (in tests: inside the
+    // script), and whatever that loop delivers meanwhile (a close of the main
+    // window, say) runs in the middle of the command. Every implementation
+    // holds one for the length of each call.
+    class Waiting {
+    public:
+        Waiting();
+        ~Waiting();
+        Waiting(const Waiting &) = delete;
+        Waiting &operator=(const Waiting &) = delete;
+    };
+    // True while a command waits in an interaction.
+    static bool CommandWaiting();
+    // Runs action from the event loop once no command waits any more: it is
+    // queued to receiver when the last interaction under way ends, or at once
+    // when none is under way. Dropped when receiver is gone by then.
+    static void AfterWaiting(QObject *receiver, std::function<void()> action);
 
     // The application's title: the caption of plain messages and of the
     // exception box.

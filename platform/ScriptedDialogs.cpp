@@ -19,21 +19,31 @@ std::optional<T> Take(std::deque<T> &queue, int &unanswered)
 }  // namespace
 
 ScriptedDialogs::ScriptedDialogs() : before_(Dialogs::Install(this)) {}
+
+void ScriptedDialogs::Interaction(const QString &kind, const QString &caption, const QString &text)
+{
+    shown.push_back({kind, caption, text});
+    if (meanwhile)
+        meanwhile(shown.back());
+}
 ScriptedDialogs::~ScriptedDialogs() { Dialogs::Install(before_); }
 
 void ScriptedDialogs::ShowMessage(const QString &text)
 {
-    shown.push_back({QStringLiteral("message"), Dialogs::ApplicationTitle(), text});
+    const Waiting waiting;
+    Interaction(QStringLiteral("message"), Dialogs::ApplicationTitle(), text);
 }
 
 void ScriptedDialogs::MessageOk(const QString &text, const QString &caption)
 {
-    shown.push_back({QStringLiteral("ok"), caption, text});
+    const Waiting waiting;
+    Interaction(QStringLiteral("ok"), caption, text);
 }
 
 bool ScriptedDialogs::AskYesNo(const QString &text, const QString &caption)
 {
-    shown.push_back({QStringLiteral("yesno"), caption, text});
+    const Waiting waiting;
+    Interaction(QStringLiteral("yesno"), caption, text);
     if (yesNo.empty() && anyYesNo)
         return anyYesNo(text);
     return Take(yesNo, unanswered).value_or(false);
@@ -41,12 +51,14 @@ bool ScriptedDialogs::AskYesNo(const QString &text, const QString &caption)
 
 void ScriptedDialogs::ShowException(const QString &message)
 {
-    shown.push_back({QStringLiteral("exception"), Dialogs::ApplicationTitle(), message});
+    const Waiting waiting;
+    Interaction(QStringLiteral("exception"), Dialogs::ApplicationTitle(), message);
 }
 
 QStringList ScriptedDialogs::OpenFiles(const FileRequest &request)
 {
-    shown.push_back({QStringLiteral("open"), request.title, request.filter});
+    const Waiting waiting;
+    Interaction(QStringLiteral("open"), request.title, request.filter);
     if (openFiles.empty() && anyOpenFiles)
         return anyOpenFiles(request);
     return Take(openFiles, unanswered).value_or(QStringList());
@@ -54,7 +66,8 @@ QStringList ScriptedDialogs::OpenFiles(const FileRequest &request)
 
 QString ScriptedDialogs::SaveFile(const FileRequest &request)
 {
-    shown.push_back({QStringLiteral("save"), request.title, request.filter});
+    const Waiting waiting;
+    Interaction(QStringLiteral("save"), request.title, request.filter);
     if (saveFiles.empty() && anySaveFile)
         return anySaveFile(request);
     return Take(saveFiles, unanswered).value_or(QString());
@@ -62,7 +75,8 @@ QString ScriptedDialogs::SaveFile(const FileRequest &request)
 
 QString ScriptedDialogs::ChooseFolder(const QString &caption)
 {
-    shown.push_back({QStringLiteral("folder"), caption, QString()});
+    const Waiting waiting;
+    Interaction(QStringLiteral("folder"), caption, QString());
     if (folders.empty() && anyFolder)
         return anyFolder(caption);
     return Take(folders, unanswered).value_or(QString());
@@ -70,7 +84,8 @@ QString ScriptedDialogs::ChooseFolder(const QString &caption)
 
 bool ScriptedDialogs::ChooseFont(QFont &font)
 {
-    shown.push_back({QStringLiteral("font"), QString(), font.family()});
+    const Waiting waiting;
+    Interaction(QStringLiteral("font"), QString(), font.family());
     const auto answer = Take(fonts, unanswered);
     if (!answer || !*answer)
         return false;
@@ -80,7 +95,8 @@ bool ScriptedDialogs::ChooseFont(QFont &font)
 
 bool ScriptedDialogs::ChooseColor(QColor &color)
 {
-    shown.push_back({QStringLiteral("colour"), QString(), color.name()});
+    const Waiting waiting;
+    Interaction(QStringLiteral("colour"), QString(), color.name());
     const auto answer = Take(colors, unanswered);
     if (!answer || !*answer)
         return false;
@@ -90,8 +106,9 @@ bool ScriptedDialogs::ChooseColor(QColor &color)
 
 int ScriptedDialogs::RunModal(QDialog &dialog)
 {
-    shown.push_back({QStringLiteral("modal"), dialog.windowTitle(), dialog.objectName()});
+    const Waiting waiting;
     dialog.show();
+    Interaction(QStringLiteral("modal"), dialog.windowTitle(), dialog.objectName());
     std::optional<std::function<int(QDialog &)>> answer;
     if (modal.empty() && anyModal)
         answer = anyModal;

@@ -45,6 +45,12 @@ public:
     std::function<int(QDialog &)> anyModal;
 
     std::vector<Shown> shown;
+    // Runs inside every interaction that a real one would answer from its
+    // own event loop (not process starts, pauses or documents), after it is
+    // recorded in shown and before its answer: what a test does here arrives
+    // while the command waits, as a close of the main window sent meanwhile
+    // would. The interaction counts as under way (Dialogs::CommandWaiting).
+    std::function<void(const Shown &)> meanwhile;
     // Documents handed to the desktop (none is opened); each is taken
     // unless openDocumentFails.
     std::vector<QString> openedDocuments;
@@ -81,5 +87,8 @@ public:
     bool OpenDocument(const QString &path) override;
 
 private:
+    // Records an interaction and runs meanwhile for it.
+    void Interaction(const QString &kind, const QString &caption, const QString &text);
+
     Dialogs *before_;
 };
