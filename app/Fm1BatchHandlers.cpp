@@ -1,7 +1,8 @@
 // The file list's double click and the batch exports over the listed files:
 // pictures without or with markers, screen pictures, and one workbook with a
 // report block per file. A batch opens each listed file in this window in
-// turn and writes its status into column 0 of the list: "0" done, "-1" the
+// turn (after offering modified markings of the scan it replaces for saving)
+// and writes its status into column 0 of the list: "0" done, "-1" the
 // batch stopped at that row; a file that cannot be opened keeps its text.
 #include "app/Fm1.h"
 
@@ -76,6 +77,27 @@ QString FirstListedFile(const TF1 &form)
     return first;
 }
 
+// True when the batch would put another file into the window: a listed
+// file, before the list ends, that is not the shown scan.
+bool BatchReplacesTheShownScan(const TF1 &form)
+{
+    for (int row = 1;; ++row) {
+        const QString path = ListedFile(*form.GridFiles, row);
+        if (path.isEmpty())
+            return false;
+        if (form.ScanLoaded != 1 || path != form.LabelFN->Hint())
+            return true;
+    }
+}
+
+// Offers modified markings for saving before the batch replaces their scan,
+// as the open command does. True when the operator chose to save them: the
+// batch then starts nothing.
+bool MarkingsSavedInstead(TF1 &form)
+{
+    return BatchReplacesTheShownScan(form) && form.SaveMarkingsOnRequest();
+}
+
 void SaveBatchPicture(TF1 &form, PictureKind kind, const QString &picture)
 {
     const bool originalSize = form.N12OriSize->Checked();
@@ -125,7 +147,7 @@ void RunPictureRows(TF1 &form, PictureKind kind, const QString &folder)
 void RunPictureBatch(TF1 &form, PictureKind kind, const QString &prefix)
 {
     const QString first = FirstListedFile(form);
-    if (first.isEmpty())
+    if (first.isEmpty() || MarkingsSavedInstead(form))
         return;
     const QString folder = MakeBatchFolder(first, prefix);
     if (folder.isEmpty())
@@ -222,7 +244,7 @@ void TF1::MenuItem6Click(QObject *) { RunPictureBatch(*this, PictureKind::Screen
 void TF1::MenuItem10Click(QObject *)
 {
     const QString first = FirstListedFile(*this);
-    if (first.isEmpty())
+    if (first.isEmpty() || MarkingsSavedInstead(*this))
         return;
     const QString workbook = PrepareWorkbook(*this);
     if (workbook.isEmpty())

@@ -5,6 +5,7 @@
 #include "app/FileCommands.h"
 #include "app/ScanOpening.h"
 #include "report/BatchPaths.h"
+#include "scan/DzmBinaryFile.h"
 #include "report/JpgPicture.h"
 #include "tests/support/ReportFixture.h"
 #include "tests/support/ScanFiles.h"
@@ -202,20 +203,106 @@ TEST_F(BatchExports, PictureBatchStopsAtAGoneFileAndAtAPictureThatStandsThere)
     EXPECT_EQ(Texts(), QStringList{kDone});
 }
 
-TEST_F(BatchExports, TheShownScanIsUsedAsItStandsThenReplacedWithoutAQuestion)
+// A batch that will replace a scan with modified markings offers them for
+// saving first, as the open command does: Yes saves them (beside the listed
+// scan) and starts nothing; No runs the batch, which takes the shown scan as
+// it stands and then replaces it. Each batch through its menu item.
+struct UnsavedBatchCase {
+    const char *name;
+    MenuItem *TF1::*item;
+    const char *prefix;  // of the batch's folder
+    bool workbook;
+};
+
+class BatchOverUnsavedMarkings : public BatchExports, public testing::WithParamInterface<UnsavedBatchCase> {
+protected:
+    void ModifyTheShownScansMarkings()
+    {
+        OpenHere(a);
+        AddMarker(1, 0.8, 0.3);
+        MarkingModified = true;
+    }
+    void RunTheBatch()
+    {
+        if (GetParam().workbook)
+            f.dialogs.saveFiles.push_back(workbook);
+        (w().*GetParam().item)->trigger();
+    }
+    QString workbook = dir.Path(QStringLiteral("batch.xls"));
+};
+
+const QString kAskSave = QStringLiteral("WARNING|마킹이 수정되었습니다.\n\n저장하시겠습니까?");
+
+TEST_P(BatchOverUnsavedMarkings, YesSavesTheMarkingsAndStartsNothing)
 {
-    OpenHere(a);
-    AddMarker(1, 0.8, 0.3);  // unsaved
-    MarkingModified = true;
+    ModifyTheShownScansMarkings();
+    List({a, b});
+    f.dialogs.yesNo.push_back(true);
+    RunTheBatch();
+
+    EXPECT_EQ(Texts(), (QStringList{kAskSave, QStringLiteral("Quarvex 1.6|자료 저장 완료!")}));
+    EXPECT_FALSE(MarkingModified);
+    EXPECT_EQ(w().LabelFN->Hint(), a) << "the scan was replaced";
+    DzmState stored;
+    DzmMarkerList markers;
+    ASSERT_EQ(DzmBinaryFile::ReadDzmBinary(dir.Path(QStringLiteral("a.DZM")), stored, markers),
+              DzmBinaryFile::kRead);
+    ASSERT_EQ(markers.cells.size(), 1u);
+    EXPECT_EQ(markers.cells[0].distance, QStringLiteral("0.8"));
+    EXPECT_EQ(markers.cells[0].depth, QStringLiteral("0.3"));
+    EXPECT_TRUE(BatchFolders(QString::fromLatin1(GetParam().prefix)).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(workbook));
+    EXPECT_EQ(Statuses(2), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+    f.dialogs.saveFiles.clear();  // the workbook's name was never asked for
+}
+
+TEST_P(BatchOverUnsavedMarkings, NoRunsTheBatchOverTheShownScanAsItStands)
+{
+    ModifyTheShownScansMarkings();
     const QByteArray shown = Reference(QStringLiteral("a.JPG"), true);
     List({a, b});
-    w().MenuItem5Click(nullptr);
-    const QString folder = BatchFolders(QStringLiteral("JPG_M_"))[0];
-    EXPECT_EQ(Bytes(QDir(folder).filePath(QStringLiteral("a.JPG"))), shown);
-    EXPECT_EQ(Texts(), QStringList{kDone}) << "no question about the markings";
+    f.dialogs.yesNo.push_back(false);
+    RunTheBatch();
+
+    ASSERT_FALSE(Texts().isEmpty());
+    EXPECT_EQ(Texts()[0], kAskSave);
+    EXPECT_EQ(Statuses(2), (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
+    EXPECT_FALSE(QFileInfo::exists(dir.Path(QStringLiteral("a.DZM"))));
     EXPECT_FALSE(MarkingModified);
     EXPECT_EQ(w().LabelFN->Hint(), b);
+    if (!GetParam().workbook && std::string(GetParam().prefix) == "JPG_M_")
+        EXPECT_EQ(Bytes(QDir(BatchFolders(QStringLiteral("JPG_M_"))[0]).filePath(QStringLiteral("a.JPG"))), shown)
+            << "the shown scan with its unsaved marker";
 }
+
+// Nothing to ask: the markings are saved, or the batch only pictures the
+// shown scan itself and replaces nothing.
+TEST_P(BatchOverUnsavedMarkings, NoQuestionWhenNothingUnsavedIsReplaced)
+{
+    OpenHere(a);
+    List({a, b});
+    RunTheBatch();
+    EXPECT_EQ(Statuses(2), (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
+
+    ModifyTheShownScansMarkings();
+    f.dialogs.shown.clear();
+    List({a});
+    for (const QString &folder : BatchFolders(QString::fromLatin1(GetParam().prefix)))
+        QDir(folder).removeRecursively();  // a second batch within the same second uses the same name
+    RunTheBatch();
+    for (const QString &text : Texts())
+        EXPECT_NE(text, kAskSave);
+    EXPECT_EQ(Statuses(1), QStringList{QStringLiteral("0")});
+    EXPECT_TRUE(MarkingModified) << "the shown scan stays with its markings";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batches, BatchOverUnsavedMarkings,
+    testing::Values(UnsavedBatchCase{"Pictures", &TF1::MenuItem4, "JPG_", false},
+                    UnsavedBatchCase{"PicturesWithMarkers", &TF1::MenuItem5, "JPG_M_", false},
+                    UnsavedBatchCase{"ScreenPictures", &TF1::MenuItem6, "JPG_S_", false},
+                    UnsavedBatchCase{"Workbook", &TF1::MenuItem10, "XLS_JPG_", true}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(BatchExports, AFailedOpenDoesNotPassTheEmptiedWindowOffAsThePreviousScan)
 {
