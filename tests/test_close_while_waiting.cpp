@@ -23,7 +23,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -370,5 +374,113 @@ TEST(CloseWhileOpeningFromTheCommandLine, WarningOfADamagedMarkingFile)
     EXPECT_TRUE(seen[0].windowWhole);
     QCoreApplication::processEvents();
     EXPECT_FALSE(f.form->isVisible());
+    EXPECT_EQ(MainScan, nullptr);
+}
+
+namespace {
+
+// Answers the real dialogs of the running program in their own event loops:
+// each step runs against the next modal dialog that comes up, from a timer.
+class RealDialogDriver : public QObject {
+public:
+    explicit RealDialogDriver(std::vector<std::function<void(QWidget &)>> steps) : steps_(std::move(steps))
+    {
+        timer_.setInterval(20);
+        connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
+        timer_.start();
+    }
+    size_t StepsTaken() const { return next_; }
+
+private:
+    void Poll()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == last_ || next_ >= steps_.size())
+            return;
+        last_ = modal;
+        steps_[next_++](*modal);
+    }
+
+    std::vector<std::function<void(QWidget &)>> steps_;
+    size_t next_ = 0;
+    QPointer<QWidget> last_;
+    QTimer timer_;
+};
+
+// The real message boxes and dialogs instead of the script, for one test.
+struct RealDialogs {
+    RealDialogs() : before(Dialogs::Install(nullptr)) {}
+    ~RealDialogs() { Dialogs::Install(before); }
+    Dialogs *before;
+};
+
+void ClickButton(QWidget &box, QMessageBox::StandardButton which)
+{
+    auto *messageBox = qobject_cast<QMessageBox *>(&box);
+    ASSERT_NE(messageBox, nullptr);
+    messageBox->button(which)->click();
+}
+
+}  // namespace
+
+// The same, in the real message box's and dialog's event loops: the close
+// reaches the window from inside them.
+TEST_F(CloseWhileWaiting, RealQuestionAndGainInputHoldTheCloseBack)
+{
+    OpenScan();
+    f.dialogs.meanwhile = nullptr;
+    QTest::mouseClick(w().btnGugan, Qt::LeftButton);
+    ASSERT_GT(MainZoneGain->count, 0);
+    const RealDialogs real;
+    bool wholeInTheInput = false;
+    RealDialogDriver driver({
+        [this](QWidget &question) {
+            QCoreApplication::postEvent(w().windowHandle(), new QCloseEvent);
+            QCoreApplication::processEvents();
+            ClickButton(question, QMessageBox::Yes);
+        },
+        [&](QWidget &input) {
+            wholeInTheInput = WindowWhole();
+            auto *gain = qobject_cast<TFIn *>(&input);
+            ASSERT_NE(gain, nullptr);
+            gain->ShownEdit()->setText(QStringLiteral("2"));
+            QTest::keyClick(gain->ShownEdit(), Qt::Key_Return);
+        },
+    });
+
+    QTest::mouseClick(w().btnGain, Qt::LeftButton);
+
+    EXPECT_EQ(driver.StepsTaken(), 2u);
+    EXPECT_TRUE(wholeInTheInput);
+    EXPECT_TRUE(WindowWhole());
+    EXPECT_EQ(w().btnGain->Caption(), QStringLiteral("2"));
+    QTRY_VERIFY(!w().isVisible());
+    EXPECT_EQ(MainScan, nullptr);
+    for (QWidget *top : QApplication::topLevelWidgets())
+        EXPECT_FALSE(top->isVisible() && top->isModal()) << "a dialog left without its window";
+}
+
+TEST(CloseWhileOpeningFromTheCommandLine, RealWarningBox)
+{
+    TestDir dir;
+    const QString scan = ScanFiles::WriteScan(dir, QStringLiteral("s.DZT"));
+    QByteArray damaged("DZM,2.2");
+    damaged.append(QByteArray(26, '\0'));
+    dir.Write(QStringLiteral("s.DZM"), std::vector<uint8_t>(damaged.begin(), damaged.end()));
+    MainWindowFixture f({QStringLiteral("A"), scan, QStringLiteral("0"), QStringLiteral("0")});
+    const RealDialogs real;
+    QString warning;
+    RealDialogDriver driver({[&](QWidget &box) {
+        warning = qobject_cast<QMessageBox *>(&box)->text();
+        // The box and the window are closed together, as "close all" does.
+        QCoreApplication::postEvent(box.windowHandle(), new QCloseEvent);
+        QCoreApplication::postEvent(f.form->windowHandle(), new QCloseEvent);
+    }});
+
+    f.ShowWindow();
+    QTRY_COMPARE(driver.StepsTaken(), 1u);
+
+    EXPECT_EQ(warning, QStringLiteral("DZM 마킹파일 열기 실패."));
+    QTRY_VERIFY(!f.form->isVisible());
     EXPECT_EQ(MainScan, nullptr);
 }
