@@ -461,25 +461,40 @@ bool DztData::SetDepthWindow(double fromM, double toM)
     return true;
 }
 
-double DztData::ChangeDielectric(double dielectricArg)
+std::optional<double> DztData::DielectricFactor(double dielectricArg) const
 {
-    const double oldEnd = depthEnd;
-    const double newEnd = DepthFromTime(dielectricArg, 0);
-    double factor = newEnd / oldEnd;
-    const bool byEnds = std::isfinite(factor) && factor > 0;
+    bool byEnds = false;
+    return DepthScale(dielectricArg, byEnds);
+}
+
+std::optional<double> DztData::DepthScale(double dielectricArg, bool &byEnds) const
+{
+    if (!std::isfinite(dielectricArg) || !(dielectricArg > 0))
+        return std::nullopt;
+    double factor = DepthFromTime(dielectricArg, 0) / depthEnd;
+    byEnds = std::isfinite(factor) && factor > 0;
     if (!byEnds)  // no depth end to scale from: the ratio of the wave speeds
-        factor = std::sqrt(SaneDielectric(dielectric) / SaneDielectric(dielectricArg));
-    // Depths so large that scaling them leaves the range of a double (only a
-    // damaged marking file holds such) stay as they are.
-    const bool scalable = std::isfinite(depthStart * factor) && std::isfinite(depthEnd * factor) &&
-                          std::isfinite(fullDepthStart * factor) && std::isfinite(fullDepthEnd * factor);
+        factor = std::sqrt(SaneDielectric(dielectric) / dielectricArg);
+    if (!std::isfinite(factor) || !(factor > 0))
+        return std::nullopt;
+    for (double depth : {depthStart, depthEnd, fullDepthStart, fullDepthEnd})
+        if (!std::isfinite(depth * factor))
+            return std::nullopt;
+    return factor;
+}
+
+std::optional<double> DztData::ChangeDielectric(double dielectricArg)
+{
+    bool byEnds = false;
+    const std::optional<double> factor = DepthScale(dielectricArg, byEnds);
+    if (!factor)
+        return std::nullopt;
+    depthStart *= *factor;
+    // The end of the window is where the end of its time now lies.
+    depthEnd = byEnds ? DepthFromTime(dielectricArg, 0) : depthEnd * *factor;
+    fullDepthStart *= *factor;
+    fullDepthEnd *= *factor;
     dielectric = dielectricArg;
-    if (!std::isfinite(factor) || !scalable)
-        return 1.0;
-    depthStart *= factor;
-    depthEnd = byEnds ? newEnd : depthEnd * factor;
-    fullDepthStart *= factor;
-    fullDepthEnd *= factor;
     return factor;
 }
 

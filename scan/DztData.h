@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // One radar measurement: the header of the GSSI DZT file it came from, the
 // samples as read (rawSamples) and as processed (samples), and the windows and
@@ -52,12 +53,18 @@ public:
     // nothing changed): it would show the scan from its start sample to the
     // last one instead.
     bool SetDepthWindow(double fromM, double toM);
+    // The factor by which every depth the scan holds (the shown window and
+    // the whole range) would scale under a new dielectric constant: the new
+    // depth of the end of the time window over the old one, or the ratio of
+    // the wave speeds when there is no depth end to scale from. Nullopt when
+    // the constant is not a finite number above zero or a scaled depth would
+    // not be finite.
+    std::optional<double> DielectricFactor(double dielectricArg) const;
     // Takes a new dielectric constant: the wave speed changes, so every depth
-    // the scan holds (the shown window and the whole range) is scaled by one
-    // factor, the new depth of the end of the time window over the old one;
-    // times and samples stay. Returns that factor, by which marker depths
-    // follow; 1 when a scaled depth would not be finite (they then stay).
-    double ChangeDielectric(double dielectricArg);
+    // is scaled by DielectricFactor; times and samples stay. Returns that
+    // factor, by which marker depths follow; nullopt (nothing changed) where
+    // DielectricFactor refuses the constant.
+    std::optional<double> ChangeDielectric(double dielectricArg);
     // Brings stored trace and sample windows within the scan's own traces and
     // samples, so that nothing shown is larger than the scan itself; a
     // window that would leave fewer than three traces or samples gives way to
@@ -118,4 +125,5 @@ public:
 
 private:
     int ReadSamples(const QString &path, int64_t offset, int64_t traces);
+    std::optional<double> DepthScale(double dielectricArg, bool &byEnds) const;
 };

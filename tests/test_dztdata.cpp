@@ -587,7 +587,7 @@ TEST(DztConversions, NewDielectricScalesEveryDepthAndKeepsTimesAndSamples)
     const double nsAtQuarter = scan.DepthToNs(full / 4);
 
     // 6.25 to 25: depths halve, at the window and over the whole range alike.
-    const double factor = scan.ChangeDielectric(25);
+    const double factor = scan.ChangeDielectric(25).value();
     EXPECT_NEAR(factor, 0.5, 1e-12);
     EXPECT_NEAR(scan.depthStart, full / 8, 1e-12);
     EXPECT_NEAR(scan.depthEnd, full / 4, 1e-12);
@@ -608,7 +608,7 @@ TEST(DztConversions, NewDielectricScalesEveryDepthAndKeepsTimesAndSamples)
 
     // Without a depth end to scale from, the ratio of the wave speeds.
     scan.depthEnd = 0;
-    EXPECT_NEAR(scan.ChangeDielectric(100), 0.5, 1e-12);
+    EXPECT_NEAR(scan.ChangeDielectric(100).value(), 0.5, 1e-12);
     EXPECT_NEAR(scan.fullDepthEnd, full / 4, 1e-12);
 }
 
