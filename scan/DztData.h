@@ -28,6 +28,8 @@ public:
                                                   // fewer than 3 samples or a range that is no positive number
 
     static constexpr double kDefaultDielectric = 6.0;
+    // Samples a trace needs: the first two are no data.
+    static constexpr int kMinSamplesPerTrace = 3;
 
     DztData();
     ~DztData();
@@ -68,7 +70,11 @@ public:
     // Brings stored trace and sample windows within the scan's own traces and
     // samples, so that nothing shown is larger than the scan itself; a
     // window that would leave fewer than three traces or samples gives way to
-    // the whole scan.
+    // the whole scan, and so does a whole sample range of fewer than three
+    // samples (from the header's time zero, as a fresh open sets it). Where a
+    // window changes, its axis follows: the whole scan's distances, depths
+    // and times where all of it is shown, a share of them in proportion to
+    // the traces or samples otherwise.
     void KeepWindowsWithinScan();
 
     int VisibleTraceCount() const;
@@ -126,4 +132,21 @@ public:
 private:
     int ReadSamples(const QString &path, int64_t offset, int64_t traces);
     std::optional<double> DepthScale(double dielectricArg, bool &byEnds) const;
+    // True when the header holds a time range for traces of this scan's
+    // samples (a scan from a text or version 2.0 marking file has none).
+    bool HeaderDescribesScan() const;
+    // Time zero as a fresh open sets it from the header (0 without a time
+    // range), kept within the trace.
+    int HeaderTimeZeroSample() const;
+    // Two-way time at the end of the trace, as a fresh open sets timeEnd.
+    double HeaderTimeEndNs() const;
+    // Two-way time at the end of the whole sample range: the header's, as a
+    // fresh open sets it, or (without a usable header) the time of the whole
+    // depth range at the scan's dielectric constant.
+    double WholeTimeNs() const;
+    // Distance at the end of the whole scan: the stored whole length, or the
+    // traces over the scans per metre when none is stored.
+    double WholeDistance() const;
+    void FollowTraceWindow();
+    void FollowSampleWindow();
 };
