@@ -381,8 +381,9 @@ TEST(DamagedMarkingFiles, NeverReachTheWindowAsNonFiniteOrOversizedValues)
             Mouse(w.PaintScope, QEvent::MouseButtonRelease, at + QPoint(60, 0), Qt::LeftButton, Qt::NoButton);
         }
         w.repaint();
-        // A new dielectric constant scales every depth the window holds;
-        // markers at the very limit stay at it.
+        // A new dielectric constant scales every depth the window holds, or
+        // (markers at the very limit, depths near the end of the range of a
+        // double) is refused and changes nothing.
         f.dialogs.modal.push_back([](QDialog &dialog) {
             dynamic_cast<TFIn &>(dialog).Edit1->setText(QStringLiteral("1"));
             return int(QDialog::Accepted);
