@@ -69,19 +69,16 @@ void ApplyMarkingFile(TF1 &form)
         MainScan->gain = dzm.gain;
     ApplyZoneGains(form);
     // A constant that no wave speed can follow (zero or less) leaves the
-    // scan's own, and the button shows the constant the depths follow.
-    const bool dielectricUsable = std::isfinite(dzm.dielectric) && dzm.dielectric > 0;
-    const double dielectric = dielectricUsable ? dzm.dielectric : MainScan->dielectric;
-    form.btnURATE->SetHint(NumberFormat::FloatToStr(dielectric));
-    form.btnURATE->SetCaption(NumberFormat::FormatFloat(NumberMask1, dielectric));
+    // scan's own.
+    bool fileDielectric = std::isfinite(dzm.dielectric) && dzm.dielectric > 0;
     // The scan read from the DZT stays when the file carries none (a binary
     // file saved while no scan was shown carries an empty one): it then
     // takes the file's constant and orientation.
     if (!dzm.CarriesScan() || !CarriedScanUsable()) {
         // The markers read are already on the file's scale; every depth of
         // the scan follows the file's constant.
-        if (dielectricUsable)
-            MainScan->ChangeDielectric(dzm.dielectric);
+        if (fileDielectric)
+            fileDielectric = MainScan->ChangeDielectric(dzm.dielectric).has_value();
         form.btnLRConv->Tag = dzm.flipped;
         if (dzm.flipped == 1)
             MainScan->FlipLeftRight();
@@ -91,6 +88,12 @@ void ApplyMarkingFile(TF1 &form)
     form.PaintScopeTop->Tag = dzm.colorScheme;
     if (dzm.CarriesScan())
         TakeCarriedScan();
+    // The button names the constant the depths follow: where the file's is
+    // not taken, that of the scan now shown (the one the file carried, if
+    // any).
+    const double dielectric = fileDielectric ? dzm.dielectric : MainScan->dielectric;
+    form.btnURATE->SetHint(NumberFormat::FloatToStr(dielectric));
+    form.btnURATE->SetCaption(NumberFormat::FormatFloat(NumberMask1, dielectric));
 }
 
 }  // namespace

@@ -123,6 +123,14 @@ public:
     // True when a scan is loaded; otherwise tells the operator "자료가 없습니다."
     // and gives false.
     bool ScanLoadedOrSay() const;
+    // Takes a new dielectric constant for the shown scan (typed or from a
+    // depth calibration): the button shows it (hint as given, caption with
+    // "0.0"), and every depth of the scan and of the markers scales by one
+    // factor. A constant that is no finite number above zero, or one that
+    // would carry a depth of the scan out of the range of numbers or a
+    // marker's past what a marking file holds, is refused with a message,
+    // and nothing changes. True when taken.
+    bool ChangeDielectricOrSay(double dielectric, const QString &hint);
     // True when an "A" command line named a missing file: the program ends
     // without showing the window.
     bool TerminateRequested = false;

@@ -65,12 +65,10 @@ void TF1::N12Click(QObject *)
         return;
     }
     const double t = MainScan->TimeFromDepth(from, 0);
+    // A new depth so far from the picked one that the constant leaves the
+    // range of numbers reads 0 here, and is refused with the rest.
     const double e = MainScan->DielectricFromDepthTime(to, t);
-    btnURATE->SetCaption(NumberFormat::FormatFloat(NumberMask1, e));
-    btnURATE->SetHint(NumberFormat::FloatToStr(e));
-    TransformMarkers(*this, kTransformDepthScale, MainScan->ChangeDielectric(e));
-    RebuildMarkerTable(*this);
-    PaintLeftRuler->Refresh();
+    ChangeDielectricOrSay(e, NumberFormat::FloatToStr(e));
 }
 
 // ---- settings

@@ -17,6 +17,7 @@
 namespace {
 
 QString DielectricNotPositiveMessage() { return QStringLiteral("유전율은 0보다 커야 합니다."); }
+QString DielectricOutOfRangeMessage() { return QStringLiteral("유전율이 허용 범위를 벗어났습니다."); }
 
 // Zone gains are dropped by a global gain; true when there are none or the
 // operator agrees.
@@ -82,14 +83,28 @@ void TF1::btnURATEClick(QObject *)
         Dialogs::Current().ShowMessage(DielectricNotPositiveMessage());
         return;
     }
-    btnURATE->SetHint(typed->text);
-    btnURATE->SetCaption(NumberFormat::FormatFloat(NumberMask1, typed->value));
+    ChangeDielectricOrSay(typed->value, typed->text);
+}
+
+bool TF1::ChangeDielectricOrSay(double dielectric, const QString &hint)
+{
+    // Checked whole before anything changes: the scan's depths, then the
+    // markers' by the same factor.
+    const std::optional<double> factor = MainScan->DielectricFactor(dielectric);
+    if (!factor || !MarkerDepthsScalable(*this, *factor)) {
+        Dialogs::Current().ShowMessage(DielectricOutOfRangeMessage());
+        return false;
+    }
+    btnURATE->SetHint(hint);
+    btnURATE->SetCaption(NumberFormat::FormatFloat(NumberMask1, dielectric));
     // The scan converts at the constant its depth axis now shows (a depth
     // calibration that follows starts from it); its depths and the markers'
     // follow by one factor.
-    TransformMarkers(*this, kTransformDepthScale, MainScan->ChangeDielectric(typed->value));
+    MainScan->ChangeDielectric(dielectric);
+    TransformMarkers(*this, kTransformDepthScale, *factor);
     RebuildMarkerTable(*this);
     PaintLeftRuler->Refresh();
+    return true;
 }
 
 void TF1::btnGainClick(QObject *)

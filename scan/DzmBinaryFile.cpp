@@ -328,7 +328,8 @@ bool ReadScan(FileCursor &in, Version version, DztData &scan)
             return false;
         scan.header = DztHeader::FromRecord(record);
     }
-    if (!DzmWindowsPlausible(scan, traces, samples) || traces < 0 || samples < 0 || int64_t{traces} * samples > in.Remaining() / 8)
+    if (!DzmWindowsPlausible(scan, traces, samples) || !DzmScanCountsSound(traces, samples) ||
+        int64_t{traces} * samples > in.Remaining() / 8)
         return false;
     scan.AllocateSamples(traces, samples);
     // Large blocks straight into the matrix, each decoded where it landed.

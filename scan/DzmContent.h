@@ -82,6 +82,15 @@ inline bool DzmWindowsPlausible(const DztData &scan, int64_t traces, int64_t sam
     return true;
 }
 
+// A scan block that holds samples holds as many per trace as a DZT file
+// must (the reader refuses fewer); a block without any (a file saved while
+// no scan was shown) carries no scan, and the scan read from the DZT stays.
+inline bool DzmScanCountsSound(int64_t traces, int64_t samples)
+{
+    return traces >= 0 && samples >= 0 &&
+           (traces == 0 || samples == 0 || samples >= DztData::kMinSamplesPerTrace);
+}
+
 // Texts the window shows for the readers' refusals (caption "WARNNING", OK).
 namespace DzmMessages {
 inline const QString kOpenFailed = QStringLiteral("파일열기 실패.");

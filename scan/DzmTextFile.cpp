@@ -207,7 +207,7 @@ bool ReadScanBlock(LineReader &in, DztData &scan)
     scan.shiftCount = ParseInt(c[6]);
     scan.shiftedY = ParseReal(c[7]);
     // Every sample line holds at least one character and a line feed.
-    if (!DzmWindowsPlausible(scan, traces, samples) || traces < 0 || samples < 0 ||
+    if (!DzmWindowsPlausible(scan, traces, samples) || !DzmScanCountsSound(traces, samples) ||
         int64_t{traces} * samples > (in.Remaining() + 1) / 2)
         return false;
     scan.AllocateSamples(traces, samples);

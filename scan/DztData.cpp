@@ -181,8 +181,9 @@ int DztData::Load(const QString &path)
     // A trace needs three samples (the first two are no data), and depths need
     // a time range.
     const double range = header.rangeNs;
-    if (fileSize < DztHeader::kDztHeaderBytes || (bits != 8 && bits != 16 && bits != 32) || perScan < 3 ||
-        channels < 1 || offset < 0 || offset > fileSize || !std::isfinite(range) || !(range > 0))
+    if (fileSize < DztHeader::kDztHeaderBytes || (bits != 8 && bits != 16 && bits != 32) ||
+        perScan < kMinSamplesPerTrace || channels < 1 || offset < 0 || offset > fileSize || !std::isfinite(range) ||
+        !(range > 0))
         return kNoWholeTrace;
     // Time zero (a position that is no number counts as 0) must leave three
     // samples of the trace: one beyond it would show nothing, over depths
@@ -202,9 +203,8 @@ int DztData::Load(const QString &path)
     }
 
     dielectric = SaneDielectric(header.dielectric);
-    const double position = Finite(header.positionNs);
-    timeStart = position;
-    timeEnd = position + Finite(header.rangeNs);
+    timeStart = Finite(header.positionNs);
+    timeEnd = HeaderTimeEndNs();
     distStart = 0;
     distEnd = traceCount / EffectiveScansPerMetre();
     depthStart = DepthFromTime(dielectric, timeStart);
@@ -359,12 +359,7 @@ void DztData::InitTimeZero()
 {
     if (!HasSamples())
         return;
-    const double range = header.rangeNs;
-    int t0 = 0;
-    if (std::isfinite(range) && range > 0 && std::isfinite(header.positionNs))
-        t0 = RoundHalfUp(std::fabs(double{header.positionNs}) * (header.samplesPerScan / range));
-    // A time zero beyond the trace would leave no sample to show.
-    t0 = std::clamp(t0, 0, samplesPerTrace - 1);
+    const int t0 = HeaderTimeZeroSample();
     timeZeroSample = t0;
     sampleWindowStart = t0;
     endSample = samplesPerTrace;
@@ -461,32 +456,80 @@ bool DztData::SetDepthWindow(double fromM, double toM)
     return true;
 }
 
-double DztData::ChangeDielectric(double dielectricArg)
+std::optional<double> DztData::DielectricFactor(double dielectricArg) const
 {
-    const double oldEnd = depthEnd;
-    const double newEnd = DepthFromTime(dielectricArg, 0);
-    double factor = newEnd / oldEnd;
-    const bool byEnds = std::isfinite(factor) && factor > 0;
+    bool byEnds = false;
+    return DepthScale(dielectricArg, byEnds);
+}
+
+std::optional<double> DztData::DepthScale(double dielectricArg, bool &byEnds) const
+{
+    if (!std::isfinite(dielectricArg) || !(dielectricArg > 0))
+        return std::nullopt;
+    double factor = DepthFromTime(dielectricArg, 0) / depthEnd;
+    byEnds = std::isfinite(factor) && factor > 0;
     if (!byEnds)  // no depth end to scale from: the ratio of the wave speeds
-        factor = std::sqrt(SaneDielectric(dielectric) / SaneDielectric(dielectricArg));
-    // Depths so large that scaling them leaves the range of a double (only a
-    // damaged marking file holds such) stay as they are.
-    const bool scalable = std::isfinite(depthStart * factor) && std::isfinite(depthEnd * factor) &&
-                          std::isfinite(fullDepthStart * factor) && std::isfinite(fullDepthEnd * factor);
-    dielectric = dielectricArg;
-    if (!std::isfinite(factor) || !scalable)
-        return 1.0;
-    depthStart *= factor;
-    depthEnd = byEnds ? newEnd : depthEnd * factor;
-    fullDepthStart *= factor;
-    fullDepthEnd *= factor;
+        factor = std::sqrt(SaneDielectric(dielectric) / dielectricArg);
+    if (!std::isfinite(factor) || !(factor > 0))
+        return std::nullopt;
+    for (double depth : {depthStart, depthEnd, fullDepthStart, fullDepthEnd})
+        if (!std::isfinite(depth * factor))
+            return std::nullopt;
     return factor;
+}
+
+std::optional<double> DztData::ChangeDielectric(double dielectricArg)
+{
+    bool byEnds = false;
+    const std::optional<double> factor = DepthScale(dielectricArg, byEnds);
+    if (!factor)
+        return std::nullopt;
+    depthStart *= *factor;
+    // The end of the window is where the end of its time now lies.
+    depthEnd = byEnds ? DepthFromTime(dielectricArg, 0) : depthEnd * *factor;
+    fullDepthStart *= *factor;
+    fullDepthEnd *= *factor;
+    dielectric = dielectricArg;
+    return factor;
+}
+
+bool DztData::HeaderDescribesScan() const
+{
+    const double range = header.rangeNs;
+    return header.samplesPerScan == samplesPerTrace && std::isfinite(range) && range > 0;
+}
+
+int DztData::HeaderTimeZeroSample() const
+{
+    const double range = header.rangeNs;
+    int t0 = 0;
+    if (std::isfinite(range) && range > 0 && std::isfinite(header.positionNs))
+        t0 = RoundHalfUp(std::fabs(double{header.positionNs}) * (header.samplesPerScan / range));
+    // A time zero beyond the trace would leave no sample to show.
+    return std::clamp(t0, 0, std::max(samplesPerTrace - 1, 0));
+}
+
+double DztData::HeaderTimeEndNs() const { return Finite(header.positionNs) + Finite(header.rangeNs); }
+
+double DztData::WholeTimeNs() const
+{
+    if (HeaderDescribesScan())
+        return HeaderTimeEndNs();
+    return TimeFromDepth(fullDepthEnd - fullDepthStart, dielectric);
+}
+
+double DztData::WholeDistance() const
+{
+    const double stored = fullDistEnd - fullDistStart;
+    return std::isfinite(stored) && stored > 0 ? stored : traceCount / EffectiveScansPerMetre();
 }
 
 void DztData::KeepWindowsWithinScan()
 {
     const int traces = std::max(traceCount, 0);
     const int samplesCount = std::max(samplesPerTrace, 0);
+    const std::array<int32_t, 2> tracesBefore{traceWindowStart, traceWindowEnd};
+    const std::array<int32_t, 4> samplesBefore{timeZeroSample, endSample, sampleWindowStart, sampleWindowEnd};
     traceWindowStart = std::clamp(traceWindowStart, 0, traces);
     traceWindowEnd = std::clamp(traceWindowEnd, 0, traces);
     timeZeroSample = std::clamp(timeZeroSample, 0, std::max(samplesCount - 1, 0));
@@ -494,19 +537,58 @@ void DztData::KeepWindowsWithinScan()
     sampleWindowStart = std::clamp(sampleWindowStart, 0, samplesCount);
     sampleWindowEnd = std::clamp(sampleWindowEnd, 0, samplesCount);
     // Windows that leave fewer than three traces or samples (a start past
-    // its end) would show nothing: the whole scan is shown instead.
+    // its end) would show nothing: the whole scan is shown instead, from
+    // time zero as a fresh open finds it in the header.
     if (VisibleTraceCount() < 3) {
         traceWindowStart = 0;
         traceWindowEnd = 0;
     }
     if (endSample - timeZeroSample < 3) {
-        timeZeroSample = 0;
+        timeZeroSample = HeaderDescribesScan() ? HeaderTimeZeroSample() : 0;
+        if (samplesCount - timeZeroSample < 3)
+            timeZeroSample = 0;
         endSample = samplesCount;
     }
     if (VisibleSampleCount() < 3) {
         sampleWindowStart = timeZeroSample;
         sampleWindowEnd = endSample;
     }
+    if (!HasSamples())
+        return;
+    // The axes go with the windows: stored distances, depths and times of a
+    // window that changed describe what is no longer shown.
+    if (tracesBefore != std::array<int32_t, 2>{traceWindowStart, traceWindowEnd})
+        FollowTraceWindow();
+    if (samplesBefore != std::array<int32_t, 4>{timeZeroSample, endSample, sampleWindowStart, sampleWindowEnd})
+        FollowSampleWindow();
+}
+
+void DztData::FollowTraceWindow()
+{
+    const double whole = WholeDistance();
+    const int visible = VisibleTraceCount();
+    distStart = 0;
+    distEnd = visible == traceCount ? whole : whole * visible / traceCount;
+}
+
+void DztData::FollowSampleWindow()
+{
+    const double wholeTime = WholeTimeNs();
+    if (sampleWindowStart == timeZeroSample && sampleWindowEnd == endSample) {
+        depthStart = fullDepthStart;
+        depthEnd = fullDepthEnd;
+        timeStart = 0;
+        timeEnd = wholeTime;
+        return;
+    }
+    // A share of the whole range, sample for sample.
+    const double n = endSample - timeZeroSample;
+    const double depthSpan = fullDepthEnd - fullDepthStart;
+    const auto share = [&](int sample) { return (sample - timeZeroSample) / n; };
+    depthStart = Finite(fullDepthStart + depthSpan * share(sampleWindowStart));
+    depthEnd = Finite(fullDepthStart + depthSpan * share(sampleWindowEnd));
+    timeStart = Finite(wholeTime * share(sampleWindowStart));
+    timeEnd = Finite(wholeTime * share(sampleWindowEnd));
 }
 
 int DztData::VisibleTraceCount() const

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // One radar measurement: the header of the GSSI DZT file it came from, the
 // samples as read (rawSamples) and as processed (samples), and the windows and
@@ -27,6 +28,8 @@ public:
                                                   // fewer than 3 samples or a range that is no positive number
 
     static constexpr double kDefaultDielectric = 6.0;
+    // Samples a trace needs: the first two are no data.
+    static constexpr int kMinSamplesPerTrace = 3;
 
     DztData();
     ~DztData();
@@ -52,16 +55,26 @@ public:
     // nothing changed): it would show the scan from its start sample to the
     // last one instead.
     bool SetDepthWindow(double fromM, double toM);
+    // The factor by which every depth the scan holds (the shown window and
+    // the whole range) would scale under a new dielectric constant: the new
+    // depth of the end of the time window over the old one, or the ratio of
+    // the wave speeds when there is no depth end to scale from. Nullopt when
+    // the constant is not a finite number above zero or a scaled depth would
+    // not be finite.
+    std::optional<double> DielectricFactor(double dielectricArg) const;
     // Takes a new dielectric constant: the wave speed changes, so every depth
-    // the scan holds (the shown window and the whole range) is scaled by one
-    // factor, the new depth of the end of the time window over the old one;
-    // times and samples stay. Returns that factor, by which marker depths
-    // follow; 1 when a scaled depth would not be finite (they then stay).
-    double ChangeDielectric(double dielectricArg);
+    // is scaled by DielectricFactor; times and samples stay. Returns that
+    // factor, by which marker depths follow; nullopt (nothing changed) where
+    // DielectricFactor refuses the constant.
+    std::optional<double> ChangeDielectric(double dielectricArg);
     // Brings stored trace and sample windows within the scan's own traces and
     // samples, so that nothing shown is larger than the scan itself; a
     // window that would leave fewer than three traces or samples gives way to
-    // the whole scan.
+    // the whole scan, and so does a whole sample range of fewer than three
+    // samples (from the header's time zero, as a fresh open sets it). Where a
+    // window changes, its axis follows: the whole scan's distances, depths
+    // and times where all of it is shown, a share of them in proportion to
+    // the traces or samples otherwise.
     void KeepWindowsWithinScan();
 
     int VisibleTraceCount() const;
@@ -118,4 +131,22 @@ public:
 
 private:
     int ReadSamples(const QString &path, int64_t offset, int64_t traces);
+    std::optional<double> DepthScale(double dielectricArg, bool &byEnds) const;
+    // True when the header holds a time range for traces of this scan's
+    // samples (a scan from a text or version 2.0 marking file has none).
+    bool HeaderDescribesScan() const;
+    // Time zero as a fresh open sets it from the header (0 without a time
+    // range), kept within the trace.
+    int HeaderTimeZeroSample() const;
+    // Two-way time at the end of the trace, as a fresh open sets timeEnd.
+    double HeaderTimeEndNs() const;
+    // Two-way time at the end of the whole sample range: the header's, as a
+    // fresh open sets it, or (without a usable header) the time of the whole
+    // depth range at the scan's dielectric constant.
+    double WholeTimeNs() const;
+    // Distance at the end of the whole scan: the stored whole length, or the
+    // traces over the scans per metre when none is stored.
+    double WholeDistance() const;
+    void FollowTraceWindow();
+    void FollowSampleWindow();
 };

@@ -13,6 +13,7 @@
 #include "tests/support/ScanFiles.h"
 #include "tests/support/TestFiles.h"
 #include "view/MarkerTable.h"
+#include "view/RadargramView.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -75,9 +76,11 @@ using Patch = std::function<void(std::vector<uint8_t> &)>;
 
 // ---- text files
 
-// A scan block of 4 traces of 8 samples: the integer line, then the reals
-// (24 of them, every one `real`, the shift count an integer), then samples.
-std::string TextScanBlock(const std::string &counts, const std::string &real, const std::string &sample)
+// A scan block (4 traces of 8 samples unless said): the integer line, then
+// the reals (24 of them, every one `real`, the shift count an integer), then
+// sampleLines samples.
+std::string TextScanBlock(const std::string &counts, const std::string &real, const std::string &sample,
+                          int sampleLines = 4 * 8)
 {
     std::string reals;
     for (int i = 0; i < 8; ++i)
@@ -86,7 +89,7 @@ std::string TextScanBlock(const std::string &counts, const std::string &real, co
     for (int i = 0; i < 8; ++i)
         third += (i ? "," : "") + (i == 6 ? std::string("0") : real);
     std::string block = "DATA,15\n" + counts + "\n" + reals + "\n" + third + "\n";
-    for (int i = 0; i < 4 * 8; ++i)
+    for (int i = 0; i < sampleLines; ++i)
         block += sample + "\n";
     return block;
 }
@@ -209,6 +212,14 @@ std::vector<Case> Cases()
                          PutI32(b, kScanAt + 12, 119);  // traceWindowStart: one trace left
                          PutI32(b, kScanAt + 16, 0);    // traceWindowEnd: not in force
                      }, true});
+    // Scan blocks with fewer samples per trace than a DZT file must hold.
+    cases.push_back({"text scan 1 x 1", TextScanBlock("1,1,0,0,0,1,0,1", "1", "0.5", 1), {}, false});
+    cases.push_back({"text scan 4 x 2", TextScanBlock("4,2,0,0,0,2,0,2", "1", "0.5", 8), {}, false});
+    cases.push_back({"binary scan 1 x 1", {}, [](std::vector<uint8_t> &b) {
+                         PutI32(b, kScanAt + 4, 1);
+                         PutI32(b, kScanAt + 8, 1);
+                     }, false});
+    cases.push_back({"binary scan 120 x 2", {}, [](std::vector<uint8_t> &b) { PutI32(b, kScanAt + 8, 2); }, false});
     // Counts far beyond what the file holds.
     cases.push_back({"text huge marker count", "CNT,2147483647\n1.0,0.5\n", {}, false});
     cases.push_back({"text huge header count", "HEADER,2147483647\nA\nCNT,1\n1.0,0.5\n", {}, false});
@@ -334,6 +345,18 @@ TEST(DamagedMarkingFiles, NeverReachTheWindowAsNonFiniteOrOversizedValues)
             shown << s.text;
         EXPECT_EQ(shown.contains(kRefused), !c.accepted) << shown.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(result, c.accepted && !c.binary ? kOpenedWithTextMarking : kOpened);
+        if (!c.accepted) {
+            // Nothing of a refused file is applied: the scan is shown alone.
+            DztData alone;
+            ASSERT_EQ(alone.Load(scan), DztData::kLoaded);
+            EXPECT_EQ(MainScan->traceCount, alone.traceCount);
+            EXPECT_EQ(MainScan->samplesPerTrace, alone.samplesPerTrace);
+            EXPECT_EQ(MainScan->dielectric, alone.dielectric);
+            EXPECT_EQ(MainScan->depthEnd, alone.depthEnd);
+            EXPECT_EQ(MainScan->distEnd, alone.distEnd);
+            EXPECT_EQ(w.btnURATE->Hint(), NumberFormat::FloatToStr(alone.dielectric));
+            EXPECT_TRUE(MarkerList(w).empty());
+        }
 
         // Paint everything, then press into the scope where the zone points lie.
         w.repaint();
@@ -358,8 +381,9 @@ TEST(DamagedMarkingFiles, NeverReachTheWindowAsNonFiniteOrOversizedValues)
             Mouse(w.PaintScope, QEvent::MouseButtonRelease, at + QPoint(60, 0), Qt::LeftButton, Qt::NoButton);
         }
         w.repaint();
-        // A new dielectric constant scales every depth the window holds;
-        // markers at the very limit stay at it.
+        // A new dielectric constant scales every depth the window holds, or
+        // (markers at the very limit, depths near the end of the range of a
+        // double) is refused and changes nothing.
         f.dialogs.modal.push_back([](QDialog &dialog) {
             dynamic_cast<TFIn &>(dialog).Edit1->setText(QStringLiteral("1"));
             return int(QDialog::Accepted);
@@ -386,6 +410,178 @@ TEST(DamagedMarkingFiles, NeverReachTheWindowAsNonFiniteOrOversizedValues)
     }
 }
 
+
+// ---- windows that give way to the whole scan, and the dielectric button
+
+// A text marking file's scan block holding `s` in full precision.
+std::string TextScanBlockOf(const DztData &s)
+{
+    const auto join = [](std::initializer_list<QString> values) {
+        return QStringList(values).join(QLatin1Char(',')).toStdString() + "\n";
+    };
+    const auto n = [](double v) { return QString::number(v, 'g', 17); };
+    const auto i = [](int v) { return QString::number(v); };
+    std::string block = "DATA,15\n";
+    block += join({i(s.traceCount), i(s.samplesPerTrace), i(s.traceWindowStart), i(s.traceWindowEnd),
+                   i(s.timeZeroSample), i(s.endSample), i(s.sampleWindowStart), i(s.sampleWindowEnd)});
+    block += join({n(s.minSample), n(s.maxSample), n(s.distStart), n(s.distEnd), n(s.fullDistStart),
+                   n(s.fullDistEnd), n(s.depthStart), n(s.depthEnd)});
+    block += join({n(s.timeStart), n(s.timeEnd), n(s.fullDepthStart), n(s.fullDepthEnd), n(s.dielectric), n(s.gain),
+                   i(s.shiftCount), n(s.shiftedY)});
+    for (size_t k = 0; k < s.samples.Size(); ++k)
+        block += n(s.samples.Data()[k]).toStdString() + "\n";
+    return block;
+}
+
+// Writes s.DZM beside the scan in either form, carrying the scan as read,
+// normalised and given its time zero, then changed by `change`, and one
+// marker at 1.0 m / 0.5 m. dielectric is the constant of the settings.
+void WriteCarryingMarking(const TestDir &dir, const QString &scan, bool binary, const QString &dielectric,
+                          const std::function<void(DztData &)> &change)
+{
+    DztData carried;
+    if (binary) {
+        dir.Write(QStringLiteral("s.DZM"), ScanFiles::WrittenBinaryMarking(scan, [&](DzmContent &content) {
+            carried.CopyFrom(*content.scan);
+            change(carried);
+            content.scan = &carried;
+            content.dielectricText = dielectric;
+            content.gainText = QStringLiteral("1");
+            content.markerRows = {{QStringLiteral("1.0"), QStringLiteral("0.5")}};
+            content.headerTexts = std::vector<QString>(kTexts, QString());
+        }));
+        return;
+    }
+    ASSERT_EQ(carried.Load(scan), DztData::kLoaded);
+    carried.Normalize();
+    carried.InitTimeZero();
+    change(carried);
+    ScanFiles::WriteTextMarking(dir, QStringLiteral("s.DZM"),
+                                "URATE," + dielectric.toStdString() + "\nCNT,1\n1.0,0.5\n" + TextScanBlockOf(carried));
+}
+
+TEST(DamagedMarkingFiles, WindowsThatGiveWayShowTheWholeScansAxes)
+{
+    MainWindowFixture f;
+    f.ShowWindow();
+    TF1 &w = *f.form;
+    TestDir dir;
+    const QString scan = ScanFiles::WriteScan(dir, QStringLiteral("s.dzt"));
+    ASSERT_EQ(OpenDztDzm(w, scan), kOpened);
+    ApplyLoadedFile(w);
+    DztData alone;
+    alone.CopyFrom(*MainScan);
+    ASSERT_GT(alone.timeZeroSample, 0);
+
+    const struct {
+        const char *label;
+        bool textToo;  // the text form holds no header to find time zero from
+        std::function<void(DztData &)> change;
+    } cases[] = {
+        {"sample window 100..25 at 2.0..0.5 m", true, [](DztData &s) {
+             s.sampleWindowStart = 100;
+             s.sampleWindowEnd = 25;
+             s.depthStart = 2.0;
+             s.depthEnd = 0.5;
+             s.timeStart = 35;
+             s.timeEnd = 9;
+         }},
+        {"trace window 119..0 over 0.02 m", true, [](DztData &s) {
+             s.traceWindowStart = 119;
+             s.traceWindowEnd = 0;
+             s.distEnd = 0.02;
+         }},
+        {"time zero past the end", false, [](DztData &s) {
+             s.timeZeroSample = 90;
+             s.endSample = 20;
+             s.sampleWindowStart = 90;
+             s.sampleWindowEnd = 20;
+             s.depthEnd = 0.3;
+             s.timeEnd = 4;
+         }},
+        {"windows beyond the scan", true, [](DztData &s) {
+             s.traceWindowEnd = 2000;
+             s.endSample = 2000;
+             s.sampleWindowEnd = 2000;
+             s.distEnd = 40;
+             s.depthEnd = 30;
+             s.timeEnd = 800;
+         }},
+    };
+    for (const auto &c : cases) {
+        for (const bool binary : {true, false}) {
+            if (!binary && !c.textToo)
+                continue;
+            SCOPED_TRACE(std::string(c.label) + (binary ? ", binary" : ", text"));
+            ASSERT_NO_FATAL_FAILURE(WriteCarryingMarking(dir, scan, binary, QStringLiteral("6.25"), c.change));
+            f.dialogs.shown.clear();
+            ASSERT_GT(OpenDztDzm(w, scan), 0);
+            ApplyLoadedFile(w);
+            ASSERT_TRUE(f.dialogs.shown.empty());
+            const DztData &s = *MainScan;
+            EXPECT_EQ(s.traceWindowStart, alone.traceWindowStart);
+            EXPECT_EQ(s.VisibleTraceCount(), alone.VisibleTraceCount());
+            EXPECT_EQ(s.sampleWindowStart, alone.sampleWindowStart);
+            EXPECT_EQ(s.sampleWindowEnd, alone.sampleWindowEnd);
+            EXPECT_EQ(s.distStart, alone.distStart);
+            EXPECT_EQ(s.distEnd, alone.distEnd);
+            EXPECT_EQ(s.depthStart, alone.depthStart);
+            EXPECT_EQ(s.depthEnd, alone.depthEnd);
+            EXPECT_EQ(s.timeStart, alone.timeStart);
+            // Without a header the whole time comes from the depth at the
+            // scan's constant, to the last digits.
+            if (binary)
+                EXPECT_EQ(s.timeEnd, alone.timeEnd);
+            else
+                EXPECT_DOUBLE_EQ(s.timeEnd, alone.timeEnd);
+            // The marker sits where it sits on the scan opened alone.
+            const double width = w.Image321->width(), height = w.Image321->height();
+            double x = 0, y = 0, x0 = 0, y0 = 0;
+            s.WorldToPixel(1.0, 0.5, width, height, x, y);
+            alone.WorldToPixel(1.0, 0.5, width, height, x0, y0);
+            EXPECT_EQ(x, x0);
+            EXPECT_EQ(y, y0);
+            ASSERT_EQ(MarkerList(w).size(), 1u);
+        }
+    }
+}
+
+TEST(DamagedMarkingFiles, TheDielectricButtonNamesTheConstantTheDepthsFollow)
+{
+    MainWindowFixture f;
+    f.ShowWindow();
+    TF1 &w = *f.form;
+    TestDir dir;
+    const QString scan = ScanFiles::WriteScan(dir, QStringLiteral("s.dzt"));
+    const auto at9 = [](DztData &s) { s.ChangeDielectric(9); };
+    const struct {
+        const char *label;
+        bool binary;
+        const char *stored;
+        std::function<void(DztData &)> change;  // null: the file carries no scan
+        double followed;
+    } cases[] = {
+        {"binary, -5 stored, scan block at 9", true, "-5", at9, 9},
+        {"binary, 0 stored, scan block at 9", true, "0", at9, 9},
+        {"text, -5 stored, scan block at 9", false, "-5", at9, 9},
+        {"text, 0 stored, no scan block", false, "0", {}, 6.25},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.change)
+            ASSERT_NO_FATAL_FAILURE(WriteCarryingMarking(dir, scan, c.binary, QString::fromLatin1(c.stored), c.change));
+        else
+            ScanFiles::WriteTextMarking(dir, QStringLiteral("s.DZM"), "URATE," + std::string(c.stored) + "\n");
+        f.dialogs.shown.clear();
+        ASSERT_GT(OpenDztDzm(w, scan), 0);
+        ApplyLoadedFile(w);
+        ASSERT_TRUE(f.dialogs.shown.empty());
+        EXPECT_NEAR(MainScan->dielectric, c.followed, 1e-6);
+        EXPECT_NEAR(MainScan->depthEnd, MainScan->DepthFromTime(c.followed, 0), 1e-12);
+        EXPECT_EQ(w.btnURATE->Hint(), NumberFormat::FloatToStr(MainScan->dielectric));
+        EXPECT_EQ(w.btnURATE->Caption(), NumberFormat::FormatFloat(QStringLiteral("0.0"), MainScan->dielectric));
+    }
+}
 
 // Scans whose header holds values at the ends of the range of its float
 // fields open to a window of finite numbers, survive a dielectric change and

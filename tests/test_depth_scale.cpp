@@ -103,6 +103,36 @@ public:
         });
         w().N12Click(nullptr);
     }
+    // Depth calibration at the image's middle row with the new depth typed
+    // as it stands, in the depth unit shown.
+    void CalibrateTo(const QString &to)
+    {
+        LastMouseX = 10;
+        LastMouseY = w().Image321->height() / 2.0;
+        f.dialogs.modal.push_back([to](QDialog &dialog) {
+            dynamic_cast<TFDepth &>(dialog).edtTo->setText(to);
+            return int(QDialog::Accepted);
+        });
+        w().N12Click(nullptr);
+    }
+    // Everything a new dielectric constant changes, as one text: the button,
+    // the scan's constant, depths, times and windows, and every cell of the
+    // marker table.
+    std::string Shown() const
+    {
+        QStringList s{f.form->btnURATE->Caption(), f.form->btnURATE->Hint()};
+        const DztData &m = *MainScan;
+        for (double v : {m.dielectric, m.depthStart, m.depthEnd, m.fullDepthStart, m.fullDepthEnd, m.timeStart,
+                         m.timeEnd, m.distStart, m.distEnd})
+            s << QString::number(v, 'g', 17);
+        for (int v : {m.sampleWindowStart, m.sampleWindowEnd, m.traceWindowStart, m.traceWindowEnd})
+            s << QString::number(v);
+        const StringGrid &grid = *f.form->Grid1;
+        for (int r = 1; r < grid.RowCount(); ++r)
+            for (int c = 0; c < grid.ColCount(); ++c)
+                s << grid.Cell(c, r);
+        return s.join(QLatin1Char('|')).toStdString();
+    }
     std::vector<QString> Messages() const
     {
         std::vector<QString> out;
@@ -110,6 +140,14 @@ public:
             if (s.kind != QStringLiteral("modal"))
                 out.push_back(s.text);
         return out;
+    }
+
+    std::string MessageText() const
+    {
+        QStringList texts;
+        for (const QString &text : Messages())
+            texts << text;
+        return texts.join(QLatin1Char('|')).toStdString();
     }
 
     TF1 &w() { return *f.form; }
@@ -257,20 +295,70 @@ TEST_F(DepthScale, MarkingFileDielectricMovesTheDepthAxisWithTheButton)
     }
 }
 
-TEST_F(DepthScale, MarkersScaledByAnAbsurdDielectricStillSaveAFileThatOpens)
+TEST_F(DepthScale, ADielectricThatWouldCarryADepthOutOfRangeIsRefusedAndChangesNothing)
 {
-    // A dielectric far below any material's stretches every depth by about
-    // 10^10; the markers must stay numbers a marking file may hold, so that
-    // what the window saves opens again.
-    Open(RealSize(0, 50));
-    SetMarker(1.0, 0.5);
-    UpdateMarkerTable(w());
-    TypeDielectric(QStringLiteral("1e-20"));
-    const std::vector<Marker> markers = MarkerList(w());
-    ASSERT_EQ(markers.size(), 1u);
-    EXPECT_TRUE(MarkerCoordinateSound(markers[0].depth)) << markers[0].depth;
-    EXPECT_GT(markers[0].depth, 1e8);
+    const QString refused = QStringLiteral("유전율이 허용 범위를 벗어났습니다.");
+    // A scan as opened, a marker at 1.421 m; or a scan from a damaged
+    // marking file whose depth start is -1e308, taken to 81 first.
+    const auto plain = [](DepthScale &t) {
+        t.Open(t.RealSize(0, 50));
+        t.SetMarker(1.0, 1.421);
+    };
+    const auto damaged = [](DepthScale &t) {
+        const QString scan = t.dir.WriteScan(QStringLiteral("d.dzt"), t.RealSize(0, 50));
+        DztData carried;
+        ASSERT_EQ(carried.Load(scan), DztData::kLoaded);
+        carried.Normalize();
+        carried.InitTimeZero();
+        carried.depthStart = -1e308;
+        DzmContent content;
+        content.scan = &carried;
+        content.dielectricText = QStringLiteral("6");
+        content.gainText = QStringLiteral("1");
+        content.markerRows = {{QStringLiteral("1.0"), QStringLiteral("0.5")}};
+        content.headerTexts = std::vector<QString>(DzmState::kHeaderTexts, QString());
+        ASSERT_EQ(DzmBinaryFile::WriteDzmBinary(t.dir.Path(QStringLiteral("d.DZM")), content), DzmBinaryFile::kWritten);
+        ASSERT_EQ(OpenDztDzm(t.w(), scan), kOpened);
+        ApplyLoadedFile(t.w());
+        t.TypeDielectric(QStringLiteral("81"));
+        ASSERT_EQ(t.w().btnURATE->Hint(), QStringLiteral("81"));
+    };
+    const struct {
+        const char *label;
+        std::function<void(DepthScale &)> open;
+        std::function<void(DepthScale &)> change;
+    } cases[] = {
+        // The calibrated constant would be 0 (too small or too large for a double).
+        {"calibrated to 1e-200 cm", plain, [](DepthScale &t) { t.CalibrateTo(QStringLiteral("1e-200")); }},
+        {"calibrated to 1e200 cm", plain, [](DepthScale &t) { t.CalibrateTo(QStringLiteral("1e200")); }},
+        // The marker would lie beyond the 10^9 m a marking file holds.
+        {"typed 1e-300", plain, [](DepthScale &t) { t.TypeDielectric(QStringLiteral("1e-300")); }},
+        {"typed 1e-20", plain, [](DepthScale &t) { t.TypeDielectric(QStringLiteral("1e-20")); }},
+        // The depth start would pass the range of a double.
+        {"81, then 0.5 on a damaged scan", damaged, [](DepthScale &t) { t.TypeDielectric(QStringLiteral("0.5")); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_NO_FATAL_FAILURE(c.open(*this));
+        w().lblDepthUnit->Tag = 1;
+        UpdateMarkerTable(w());
+        f.dialogs.shown.clear();
+        const std::string before = Shown();
+        c.change(*this);
+        EXPECT_EQ(MessageText(), refused.toStdString());
+        EXPECT_EQ(Shown(), before);
+        // The button names the constant the depth axis follows.
+        EXPECT_EQ(NumberFormat::ParseFloat(w().btnURATE->Hint()).value_or(-1), MainScan->dielectric);
+        EXPECT_NEAR(MainScan->depthEnd, MainScan->DepthFromTime(MainScan->dielectric, 0), 1e-12);
+    }
 
+    // After a refused 1e-300, the scan's own 6 again leaves the marker at
+    // 1.421 m; and what the window holds saves a file that opens again.
+    plain(*this);
+    TypeDielectric(QStringLiteral("1e-300"));
+    TypeDielectric(QStringLiteral("6"));
+    ASSERT_EQ(MarkerList(w()).size(), 1u);
+    EXPECT_EQ(MarkerList(w())[0].depth, 1.421);
     const QString saved = dir.Path(QStringLiteral("absurd.DZM"));
     f.dialogs.saveFiles.push_back(saved);
     f.dialogs.shown.clear();
@@ -281,7 +369,7 @@ TEST_F(DepthScale, MarkersScaledByAnAbsurdDielectricStillSaveAFileThatOpens)
     DzmMarkerList list;
     ASSERT_EQ(DzmBinaryFile::ReadDzmBinary(saved, reread, list), DzmBinaryFile::kRead);
     ASSERT_EQ(list.cells.size(), 1u);
-    EXPECT_EQ(list.cells[0].depth, w().Grid1->Cell(5, 1));
+    EXPECT_EQ(list.cells[0].depth, QStringLiteral("1.421"));
 }
 
 }  // namespace

@@ -587,7 +587,7 @@ TEST(DztConversions, NewDielectricScalesEveryDepthAndKeepsTimesAndSamples)
     const double nsAtQuarter = scan.DepthToNs(full / 4);
 
     // 6.25 to 25: depths halve, at the window and over the whole range alike.
-    const double factor = scan.ChangeDielectric(25);
+    const double factor = scan.ChangeDielectric(25).value();
     EXPECT_NEAR(factor, 0.5, 1e-12);
     EXPECT_NEAR(scan.depthStart, full / 8, 1e-12);
     EXPECT_NEAR(scan.depthEnd, full / 4, 1e-12);
@@ -608,7 +608,7 @@ TEST(DztConversions, NewDielectricScalesEveryDepthAndKeepsTimesAndSamples)
 
     // Without a depth end to scale from, the ratio of the wave speeds.
     scan.depthEnd = 0;
-    EXPECT_NEAR(scan.ChangeDielectric(100), 0.5, 1e-12);
+    EXPECT_NEAR(scan.ChangeDielectric(100).value(), 0.5, 1e-12);
     EXPECT_NEAR(scan.fullDepthEnd, full / 4, 1e-12);
 }
 
@@ -644,6 +644,48 @@ TEST(DztLifecycle, WindowsAreKeptWithinTheScan)
         EXPECT_LE(scan.VisibleSampleCount(), scan.samplesPerTrace);
         EXPECT_GE(scan.VisibleTraceCount(), 3);
         EXPECT_GE(scan.VisibleSampleCount(), 3);
+    }
+}
+
+TEST(DztLifecycle, WindowsThatChangeTakeTheirAxesAlong)
+{
+    // 40 traces over 0.8 m, 64 samples over 0..3.2 m and 0..64 ns at a
+    // dielectric constant of 9, without a header (as a text marking file
+    // carries a scan); the shown axes hold stale values.
+    struct Case {
+        const char *what;
+        int traceStart, traceEnd, sampleStart, sampleEnd;
+        double distEnd, depthStart, depthEnd, timeStart, timeEnd;
+    } const cases[] = {
+        {"within: kept as stored", 10, 30, 8, 40, 9, 7, 9, 1, 2},
+        {"trace window clamped to 0..30", -5, 30, 0, 64, 0.6, 7, 9, 1, 2},
+        {"sample window clamped to 16..64", 0, 0, 16, 2000, 9, 0.8, 3.2, 16, 64},
+        {"both reversed: the whole scan", 50, 45, 60, 20, 0.8, 0, 3.2, 0, 64},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        DztData scan;
+        scan.AllocateSamples(40, 64);
+        scan.dielectric = 9;
+        scan.fullDistEnd = 0.8;
+        scan.fullDepthEnd = 3.2;
+        scan.endSample = 64;
+        scan.distEnd = 9;
+        scan.depthStart = 7;
+        scan.depthEnd = 9;
+        scan.timeStart = 1;
+        scan.timeEnd = 2;
+        scan.traceWindowStart = c.traceStart;
+        scan.traceWindowEnd = c.traceEnd;
+        scan.sampleWindowStart = c.sampleStart;
+        scan.sampleWindowEnd = c.sampleEnd;
+        scan.KeepWindowsWithinScan();
+        EXPECT_EQ(scan.distStart, 0.0);
+        EXPECT_NEAR(scan.distEnd, c.distEnd, 1e-12);
+        EXPECT_NEAR(scan.depthStart, c.depthStart, 1e-12);
+        EXPECT_NEAR(scan.depthEnd, c.depthEnd, 1e-12);
+        EXPECT_NEAR(scan.timeStart, c.timeStart, 1e-9);
+        EXPECT_NEAR(scan.timeEnd, c.timeEnd, 1e-9);
     }
 }
 

@@ -137,6 +137,20 @@ int FindMarker(const TF1 &form, double distanceM, double depthM, double distance
     return -1;
 }
 
+bool MarkerDepthsScalable(const TF1 &form, double factor)
+{
+    const StringGrid &grid = *form.Grid1;
+    if (grid.Tag == 1)
+        return true;
+    const int end = MarkerListEnd(grid);
+    for (int r = 1; r < end; ++r) {
+        const auto marker = MarkerAt(grid, r);
+        if (marker && !MarkerCoordinateSound(factor * marker->second))
+            return false;
+    }
+    return true;
+}
+
 void TransformMarkers(TF1 &form, int mode, double value)
 {
     StringGrid &grid = *form.Grid1;
@@ -151,9 +165,8 @@ void TransformMarkers(TF1 &form, int mode, double value)
                 continue;  // a cell that is no number stays as it is
             if (mode == kTransformFlip)
                 grid.SetCell(kDistanceCol, r, NumberFormat::FloatToStr(distEnd - marker->first));
-            else  // kept within what a marking file may hold, so a save opens again
-                grid.SetCell(kDepthCol, r,
-                             NumberFormat::FloatToStr(std::clamp(value * marker->second, -kMarkerLimitM, kMarkerLimitM)));
+            else
+                grid.SetCell(kDepthCol, r, NumberFormat::FloatToStr(value * marker->second));
         }
         return;
     }

@@ -36,6 +36,11 @@ void DeleteMarkersInRect(TF1 &form, double x1, double y1, double x2, double y2);
 // with an empty or non-numeric hidden cell are passed over.
 int FindMarker(const TF1 &form, double distanceM, double depthM, double distanceTolM, double depthTolM);
 
+// True when every marker's depth times factor stays within what a marking
+// file holds (kMarkerLimitM), so that a save after a depth scale opens
+// again; always while Grid1's tag is 1 (the transforms leave the markers).
+bool MarkerDepthsScalable(const TF1 &form, double factor);
+
 // Marker transforms, no rebuild of the table, nothing while Grid1's tag is 1:
 constexpr int kTransformFlip = 0;        // distance := distEnd - distance
 constexpr int kTransformDepthScale = 1;  // depth := value x depth
