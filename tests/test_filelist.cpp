@@ -97,8 +97,9 @@ TEST(FileList, RightClickOnTheListOrTheBatchButtonShowsTheBatchMenu)
 }
 
 // Answers the next real file dialog as an operator does: once the dialog
-// lists its folder (at least `listed` files under its filter), types `text`
-// into its file-name field and presses Return. Keeps the name filters the
+// lists its folder (at least `listed` files under its filter) and its
+// file-name field has the focus, types `text` into the field and presses
+// Return. Keeps the name filters the
 // dialog offered and the one it had selected. A dialog that never lists its
 // folder is cancelled after ten seconds.
 struct TypingOperator {
@@ -119,7 +120,11 @@ struct TypingOperator {
         auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
         auto *list = dialog ? dialog->findChild<QListView *>(QStringLiteral("listView")) : nullptr;
         auto *edit = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
-        if (!list || !edit || list->model()->rowCount(list->rootIndex()) < listed) {
+        // The operator types once the list shows and the field has the
+        // focus (on an X server the dialog becomes active a little later; a
+        // field without the focus takes the names of the files selected in
+        // the list instead of the typed text).
+        if (!list || !edit || list->model()->rowCount(list->rootIndex()) < listed || !edit->hasFocus()) {
             if (dialog && waiting.elapsed() > 10000)
                 dialog->reject();
             else
