@@ -169,7 +169,7 @@ TEST(OpenDialog, EveryTypedNameOfAnExistingFileComesBack)
         TypingOperator op{QString::fromUtf8(c.typed), 2};
         op.AnswerNextDialog();
         const QStringList chosen = QtDialogs().OpenFiles(request);
-        ASSERT_TRUE(op.typed) << "the dialog never listed its folder";
+        ASSERT_TRUE(op.typed) << "the dialog never listed its folder with the focus in its name field";
         EXPECT_EQ(chosen.join(QLatin1Char('\n')).toStdString(), c.expected.join(QLatin1Char('\n')).toStdString());
         EXPECT_EQ(op.nameFilters, (QStringList{QStringLiteral("계측 DZT 파일 (*.DZT)"), QStringLiteral("마킹 DZM 파일 (*.DZM)")}));
         EXPECT_EQ(op.selectedFilter, QStringLiteral("계측 DZT 파일 (*.DZT)"));
