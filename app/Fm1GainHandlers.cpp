@@ -201,4 +201,6 @@ void RestoreCaptionGain(TF1 &form)
         return;
     MainScan->gain = *v;
     DrawDzt(form, false);
+    // The scope may have been painted at the previewed gain meanwhile.
+    form.PaintScope->Refresh();
 }

@@ -150,6 +150,10 @@ void TF1::dropEvent(QDropEvent *event)
     for (const QUrl &url : event->mimeData()->urls())
         if (url.isLocalFile())
             files << QDir::toNativeSeparators(url.toLocalFile());
-    if (!files.isEmpty())
-        HandleDroppedFiles(files);
+    if (files.isEmpty())
+        return;  // left ignored: the source learns that nothing was taken
+    // The files are opened where they are: for the source a copy.
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    HandleDroppedFiles(files);
 }

@@ -14,6 +14,6 @@ bool GainOfPickItem(const QString &text, double &gain);
 void PreviewGainItem(TF1 &form, int row);
 
 // Puts the gain of btnGain's caption back into the scan after a preview that
-// ended without a choice; nothing when it is already in force or the caption
-// is not a number.
+// ended without a choice, and shows it in the radargram and the scope;
+// nothing when it is already in force or the caption is not a number.
 void RestoreCaptionGain(TF1 &form);

@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -80,8 +81,34 @@ void ReadWholeFile(benchmark::State &state, const std::string &path)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
 
+// Baseline for the scan: its bytes read with read into one buffer that every
+// iteration reuses (its pages are mapped after the first iteration).
 void BM_ReadFileOneCall(benchmark::State &state) { ReadWholeFile(state, LargeScanPath()); }
 BENCHMARK(BM_ReadFileOneCall)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same read into fresh memory: each iteration allocates the buffer anew,
+// so the kernel maps its pages during the read, as a load into new matrices
+// must.
+void BM_ReadFileIntoFreshMemory(benchmark::State &state)
+{
+    const std::string path = LargeScanPath();
+    const auto size = static_cast<size_t>(std::filesystem::file_size(path));
+    for (auto _ : state) {
+        std::unique_ptr<char[]> buffer(new char[size]);
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        size_t done = 0;
+        while (done < size) {
+            const ssize_t got = ::read(fd, buffer.get() + done, size - done);
+            if (got <= 0)
+                break;
+            done += static_cast<size_t>(got);
+        }
+        ::close(fd);
+        benchmark::DoNotOptimize(buffer.get());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
+}
+BENCHMARK(BM_ReadFileIntoFreshMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Baseline for the marking file: its bytes read into memory with read.
 void BM_ReadMarkingFileOneCall(benchmark::State &state) { ReadWholeFile(state, LargeMarkingPath()); }

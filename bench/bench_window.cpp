@@ -137,9 +137,8 @@ double MsSince(std::chrono::steady_clock::time_point start)
 // into its parts: reading the file (read, normalise, time zero), applying it
 // to the window (header grid, marker table, re-basing the traces, one render)
 // and the first paint of the whole window. The render (into a new bitmap, as
-// on an open) and the re-basing are then timed alone, so that what remains of
-// applying shows; so is a repaint of the distance ruler, which is as wide as
-// the image.
+// on an open) and the re-basing are then timed alone, and so is a repaint of
+// the distance ruler, which is as wide as the image.
 void BM_OpenScanParts(benchmark::State &state)
 {
     const int traces = static_cast<int>(state.range(0));
@@ -182,7 +181,6 @@ void BM_OpenScanParts(benchmark::State &state)
     state.counters["apply_ms"] = apply / n;
     state.counters["render_new_bitmap_ms"] = renderNew / n;
     state.counters["rebase_ms"] = rebase / n;
-    state.counters["apply_rest_ms"] = (apply - renderNew - rebase) / n;
     state.counters["first_paint_ms"] = paint / n;
     state.counters["distance_ruler_paint_ms"] = ruler / n;
 }

@@ -4,8 +4,11 @@
 #include <QColorDialog>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPointer>
@@ -114,13 +117,63 @@ void QtDialogs::ShowException(const QString &message)
     Box(QMessageBox::Critical, Dialogs::ApplicationTitle(), message, QMessageBox::Ok);
 }
 
+namespace {
+
+// The files named in the file-name field of an accepted open dialog, read as
+// the dialog reads that field: several names each in double quotes,
+// otherwise the whole text as one name; each relative to the dialog's folder
+// (a leading "~" is the home folder), with the default suffix tried for a
+// name without one. Only existing files, in the order typed. Empty when the
+// dialog has no such field (a native dialog).
+QStringList TypedFiles(const QFileDialog &dialog)
+{
+    const auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    if (!edit)
+        return {};
+    const QString text = edit->text();
+    QStringList names;
+    if (text.contains(QLatin1Char('"'))) {
+        const QStringList tokens = text.split(QLatin1Char('"'));
+        for (qsizetype i = 1; i < tokens.size(); i += 2)  // the even tokens lie between the quotes
+            names << tokens[i];
+    } else {
+        names << text;
+    }
+    const QDir folder = dialog.directory();
+    const QString suffix = dialog.defaultSuffix();
+    QStringList files;
+    for (const QString &name : std::as_const(names)) {
+        if (name.isEmpty())
+            continue;
+        QString path = name;
+        if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
+            path.replace(0, 1, QDir::homePath());
+        QFileInfo file(folder.absoluteFilePath(path));
+        if (!file.exists() && !suffix.isEmpty() && file.suffix().isEmpty())
+            file.setFile(file.absoluteFilePath() + QLatin1Char('.') + suffix);
+        if (file.isFile() && !files.contains(file.absoluteFilePath()))
+            files << file.absoluteFilePath();
+    }
+    return files;
+}
+
+}  // namespace
+
 QStringList QtDialogs::OpenFiles(const FileRequest &request)
 {
     Waiting waiting;
     QFileDialog dialog(QApplication::activeWindow(), request.title, request.initialPath, QtFilter(request.filter));
     dialog.setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QString(request.defaultExt).remove(0, 1));
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    // Qt's dialog returns only the typed names that its list shows: a name
+    // the selected filter hides (a marking file typed beside scans) would be
+    // lost. Every typed name of an existing file counts.
+    const QStringList typed = TypedFiles(dialog);
+    if (typed.isEmpty())
+        return dialog.selectedFiles();
+    return request.multiple ? typed : typed.mid(0, 1);
 }
 
 QString QtDialogs::SaveFile(const FileRequest &request)

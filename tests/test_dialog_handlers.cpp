@@ -20,6 +20,7 @@
 #include "view/RadargramView.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
@@ -735,6 +736,36 @@ TEST_F(DialogHandlers, OpeningThePickListWarnsAboutZoneGainsAndTakesTheButtonsPl
     static_cast<QComboBox *>(w().ComboBox1)->hidePopup();  // closing the list gives the place back
     EXPECT_TRUE(w().ComboBox1->isHidden());
     EXPECT_FALSE(w().AdvGlowButton2->isHidden());
+}
+
+// The list previews a gain while the scope gets painted (an expose, say),
+// then closes with Escape: the scope on the screen (the picture it last
+// painted) comes back to the caption's gain together with the radargram.
+TEST_F(DialogHandlers, ClosingThePickListWithoutAChoiceRepaintsTheScopeAtTheCaptionsGain)
+{
+    Open();
+    LastMouseX = 100;  // the scope shows trace 100
+    w().PaintScope->Refresh();
+    QApplication::processEvents();
+    // What the scope last painted (and so shows on the screen).
+    const auto shown = [this] { return w().PaintScope->Buffer.Image().convertToFormat(QImage::Format_RGB32); };
+    const QImage atCaption = w().PaintScope->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_TRUE(shown() == atCaption);
+    const QImage radargram = w().Image321->Bitmap.Image().copy();
+
+    QTest::mouseClick(w().AdvGlowButton2, Qt::LeftButton);
+    QAbstractItemView *list = w().ComboBox1->view();
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }));
+    PreviewGainItem(w(), w().ComboBox1->findText(QStringLiteral("x0.4")));
+    w().PaintScope->repaint();
+    ASSERT_FALSE(shown() == atCaption) << "the scope shows the previewed gain";
+
+    QTest::keyClick(list, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([list] { return !list->isVisible(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(MainScan->gain, 1.0);
+    EXPECT_TRUE(w().Image321->Bitmap.Image() == radargram);
+    EXPECT_TRUE(shown() == atCaption) << "the scope still shows the previewed gain";
 }
 
 TEST_F(DialogHandlers, GainPickListWithoutScanChangesOnlyTheCaption)

@@ -7,9 +7,15 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QListView>
 #include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +94,117 @@ TEST(FileList, RightClickOnTheListOrTheBatchButtonShowsTheBatchMenu)
     QApplication::sendEvent(f.form->GridFiles, &key);
     EXPECT_TRUE(f.form->PopupMenu3->isVisible());
     f.form->PopupMenu3->hide();
+}
+
+// Answers the next real file dialog as an operator does: once the dialog
+// lists its folder (at least `listed` files under its filter) and its
+// file-name field has the focus, types `text` into the field and presses
+// Return. Keeps the name filters the
+// dialog offered and the one it had selected. A dialog that never lists its
+// folder is cancelled after ten seconds.
+struct TypingOperator {
+    QString text;
+    int listed = 0;
+    QStringList nameFilters;
+    QString selectedFilter;
+    bool typed = false;
+    QElapsedTimer waiting;
+
+    void AnswerNextDialog()
+    {
+        waiting.start();
+        QTimer::singleShot(0, [this] { Try(); });
+    }
+    void Try()
+    {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        auto *list = dialog ? dialog->findChild<QListView *>(QStringLiteral("listView")) : nullptr;
+        auto *edit = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+        // The operator types once the list shows and the field has the
+        // focus (on an X server the dialog becomes active a little later; a
+        // field without the focus takes the names of the files selected in
+        // the list instead of the typed text).
+        if (!list || !edit || list->model()->rowCount(list->rootIndex()) < listed || !edit->hasFocus()) {
+            if (dialog && waiting.elapsed() > 10000)
+                dialog->reject();
+            else
+                QTimer::singleShot(10, [this] { Try(); });
+            return;
+        }
+        nameFilters = dialog->nameFilters();
+        selectedFilter = dialog->selectedNameFilter();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        typed = true;
+    }
+};
+
+// Names typed in quotes into the real open dialog all come back when the
+// files exist, in the order typed, also those that the selected filter hides
+// from the dialog's list; the filters stay as the window gave them.
+TEST(OpenDialog, EveryTypedNameOfAnExistingFileComesBack)
+{
+    TestDir dir;
+    for (const char *name : {"a.DZT", "b.DZM", "c.DZT"})
+        dir.Write(QString::fromLatin1(name), {1});
+    const auto path = [&dir](const char *name) { return dir.Path(QString::fromLatin1(name)); };
+    struct Case {
+        const char *typed;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {R"("a.DZT" "b.DZM" "c.DZT")", {path("a.DZT"), path("b.DZM"), path("c.DZT")}},
+        {R"("c.DZT" "b.DZM" "a.DZT")", {path("c.DZT"), path("b.DZM"), path("a.DZT")}},
+        {R"("b.DZM" "missing.DZT" "a.DZT")", {path("b.DZM"), path("a.DZT")}},
+        {R"(b.DZM)", {path("b.DZM")}},
+        {R"(c.DZT)", {path("c.DZT")}},
+    };
+    Dialogs::FileRequest request;
+    request.filter = QStringLiteral("계측 DZT 파일|*.DZT|마킹 DZM 파일|*.DZM");
+    request.defaultExt = QStringLiteral(".DZT");
+    request.multiple = true;
+    request.initialPath = dir.Path(QString());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        TypingOperator op{QString::fromUtf8(c.typed), 2};
+        op.AnswerNextDialog();
+        const QStringList chosen = QtDialogs().OpenFiles(request);
+        ASSERT_TRUE(op.typed) << "the dialog never listed its folder with the focus in its name field";
+        EXPECT_EQ(chosen.join(QLatin1Char('\n')).toStdString(), c.expected.join(QLatin1Char('\n')).toStdString());
+        EXPECT_EQ(op.nameFilters, (QStringList{QStringLiteral("계측 DZT 파일 (*.DZT)"), QStringLiteral("마킹 DZM 파일 (*.DZM)")}));
+        EXPECT_EQ(op.selectedFilter, QStringLiteral("계측 DZT 파일 (*.DZT)"));
+    }
+}
+
+// The file list, filled through the real dialog: a typed marking file that
+// the scan filter hides is listed with the scans, in the order typed.
+TEST(FileList, FillingThroughTheRealDialogListsEveryTypedFile)
+{
+    MainWindowFixture f;
+    TF1 &w = *f.form;
+    f.ShowWindow();
+    TestDir dir;
+    for (const char *name : {"a.DZT", "b.DZM", "c.DZT"})
+        dir.Write(QString::fromLatin1(name), {1});
+    TypingOperator op{QStringLiteral(R"("a.DZT" "b.DZM" "c.DZT")"), 2};
+    Dialogs::FileRequest asked;
+    f.dialogs.anyOpenFiles = [&](const Dialogs::FileRequest &request) {
+        asked = request;
+        Dialogs::FileRequest inFolder = request;  // the operator has gone to the folder
+        inFolder.initialPath = dir.Path(QString());
+        op.AnswerNextDialog();
+        return QtDialogs().OpenFiles(inFolder);
+    };
+    QTest::mouseClick(w.AdvGlowButton4, Qt::LeftButton);
+    ASSERT_TRUE(op.typed);
+    EXPECT_EQ(asked.filter, QStringLiteral("계측 DZT 파일|*.DZT|마킹 DZM 파일|*.DZM"));
+    EXPECT_EQ(asked.defaultExt, QStringLiteral(".DZT"));
+    EXPECT_TRUE(asked.multiple);
+    EXPECT_EQ(Column(*w.GridFiles, 1).mid(0, 4),
+              (QStringList{QStringLiteral("a.DZT"), QStringLiteral("b.DZM"), QStringLiteral("c.DZT"), QString()}));
+    EXPECT_EQ(Column(*w.GridFiles, 2).mid(0, 3),
+              (QStringList{dir.Path(QStringLiteral("a.DZT")), dir.Path(QStringLiteral("b.DZM")),
+                           dir.Path(QStringLiteral("c.DZT"))}));
 }
 
 // A listed scan, open in the window.

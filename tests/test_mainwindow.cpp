@@ -9,10 +9,13 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 TEST(MainWindowStart, FreshStartShowsTheDesignState)
 {
@@ -256,6 +259,31 @@ bool HasHangul(const QString &text)
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3; });
 }
 
+// Remembers where the pointer last moved over a widget.
+class MoveWatch : public QObject {
+public:
+    explicit MoveWatch(QWidget *widget) { widget->installEventFilter(this); }
+    std::optional<QPoint> last;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseMove)
+            last = static_cast<QMouseEvent *>(event)->position().toPoint();
+        return false;
+    }
+};
+
+// Moves the pointer (no button held) to a point of a widget and waits until
+// the widget has handled the move there: on an X server the pointer is moved
+// in the server and its motion event arrives later.
+bool MovePointer(QWidget *widget, QPoint to)
+{
+    MoveWatch watch(widget);
+    QTest::mouseMove(widget, to);
+    return QTest::qWaitFor([&] { return watch.last == to; }, 5000);
+}
+
 }  // namespace
 
 TEST(MainWindowMenus, SeparatorsAreLinesWithoutText)
@@ -311,7 +339,7 @@ TEST(MainWindowGrids, OperatorSizesColumnsByDraggingTheBorderInTheHeaderRow)
             widths.push_back(g.ColWidth(col));
         const int border = g.columnViewportPosition(c.column) + g.ColWidth(c.column) - 1;
         const QPoint from(border, c.rowY);
-        QTest::mouseMove(area, from);
+        ASSERT_TRUE(MovePointer(area, from));
         EXPECT_EQ(area->cursor().shape() == Qt::SplitHCursor, c.sizes) << "the sizing pointer shows in the header row";
         QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, from);
         QTest::mouseMove(area, from + QPoint(c.dx / 2, 0));

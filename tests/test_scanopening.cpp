@@ -406,6 +406,47 @@ TEST(CommandLineFiles, HandedOverFileOpensAtItsPosition)
     EXPECT_TRUE(f.dialogs.started.empty());
 }
 
+// The drag source learns from the drop's acceptance whether the files were
+// taken: a drop of local files is taken as a copy (the files stay where they
+// are), a drop without local files is refused.
+TEST(DroppedFiles, TakenFilesAreAcceptedAsACopyAndOthersRefused)
+{
+    TestDir dir;
+    const QString scan = ScanFiles::WriteScan(dir, QStringLiteral("dropped.dzt"));
+    struct Case {
+        const char *label;
+        QList<QUrl> urls;
+        bool taken;
+        const char *shownAfter;
+    };
+    const Case cases[] = {
+        {"a local scan file", {QUrl::fromLocalFile(scan)}, true, "dropped.dzt"},
+        {"a web address only", {QUrl(QStringLiteral("https://example.com/a.dzt"))}, false, "_"},
+        {"no addresses at all", {}, false, "_"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        MainWindowFixture f;
+        QMimeData data;
+        if (c.urls.isEmpty())
+            data.setText(QStringLiteral("a.dzt"));
+        else
+            data.setUrls(c.urls);
+        // The source offers a copy or a move and proposes a move; the drag
+        // enters the window, then drops.
+        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(QPoint(10, 10), offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.form.get(), &enter);
+        QDropEvent drop(QPointF(10, 10), offered, &data, Qt::LeftButton, Qt::NoModifier);
+        drop.setDropAction(Qt::MoveAction);
+        QApplication::sendEvent(f.form.get(), &drop);
+        EXPECT_EQ(drop.isAccepted(), c.taken);
+        if (c.taken)
+            EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+        EXPECT_EQ(f.form->LabelFN->Caption(), QString::fromUtf8(c.shownAfter));
+    }
+}
+
 // A dropped file that would replace the shown scan asks about modified
 // markings first, as "열기" does: Yes saves them and opens nothing; No goes on
 // to the new-window question.

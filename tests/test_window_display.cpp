@@ -252,7 +252,6 @@ TEST(BusyPanel, NoClosedSaveDialogLeftOnTheXScreen)
     }
     ThreeScans s;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&s.w));
-    s.w.AdvSmoothSplashScreen1->close();  // long gone when an operator gets here
     s.ListTwo();
     QTest::qWait(200);
 

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test (GUI tests offscreen):
-# first the release build, then the same tests built with AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Installs what is missing, builds, and runs every test: first the release
+# build offscreen and on a virtual X server (Xvfb), then the same tests built
+# with AddressSanitizer and UndefinedBehaviorSanitizer, offscreen.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/setup.sh"
 bash "$root/tools/build.sh"
 export QT_QPA_PLATFORM=offscreen
 (cd "$root/build" && ctest --output-on-failure -j "$(nproc)" --timeout 300)
+# The same tests on a real X server (Xvfb with the xcb platform).
+(cd "$root/build" && xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb \
+   ctest --output-on-failure -j "$(nproc)" --timeout 300)
 
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUARVEX_SANITIZE=ON \
       -DQUARVEX_BUILD_BENCH=OFF

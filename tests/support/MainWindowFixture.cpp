@@ -3,6 +3,7 @@
 #include "app/QuarvexApplication.h"
 
 #include <QApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,15 @@ MainWindowFixture::~MainWindowFixture()
 
 void MainWindowFixture::ShowWindow()
 {
+    // The start-up picture closes itself a few seconds after the start, long
+    // before an operator works in the window; on an X server it would cover
+    // the middle of the window on the screen.
+    if (form->AdvSmoothSplashScreen1)
+        form->AdvSmoothSplashScreen1->close();
     form->resize(1400, 900);
     form->show();
+    // On an X server the window reaches the screen a little later.
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     QApplication::processEvents();
 }
 

@@ -13,7 +13,8 @@ struct MainWindowFixture {
     explicit MainWindowFixture(const QStringList &arguments = {});
     ~MainWindowFixture();
 
-    // Shows the window at a size that leaves room for the image.
+    // Shows the window at a size that leaves room for the image, the start-up
+    // picture closed, and waits until the window is on the screen.
     void ShowWindow();
     // Reads a scan into the shown scan as an open does (without a marking
     // file): loaded, normalised, time zero set, the first-render mark put on
