@@ -8,8 +8,10 @@ bash "$root/tools/setup.sh"
 bash "$root/tools/build.sh"
 export QT_QPA_PLATFORM=offscreen
 (cd "$root/build" && ctest --output-on-failure -j "$(nproc)" --timeout 300)
-# The same tests on a real X server (Xvfb with the xcb platform).
-(cd "$root/build" && xvfb-run -a -s "-screen 0 1600x1000x24" env QT_QPA_PLATFORM=xcb \
+# The same tests on a real X server (Xvfb with the xcb platform). Every test
+# is its own X client; -noreset keeps the server from resetting (and refusing
+# connections meanwhile) whenever its last client has gone.
+(cd "$root/build" && xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" env QT_QPA_PLATFORM=xcb \
    ctest --output-on-failure -j "$(nproc)" --timeout 300)
 
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUARVEX_SANITIZE=ON \
