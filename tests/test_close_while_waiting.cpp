@@ -96,6 +96,19 @@ protected:
         EXPECT_EQ(MainScan, nullptr);
     }
 
+    // The marking file holds the scan of 300 traces, the one marker and,
+    // where set, the zone gains: nothing was torn down before it was written.
+    static void ExpectTheWholeWindowSaved(const QString &target, bool zoneGains)
+    {
+        DzmState stored;
+        DzmMarkerList markers;
+        ASSERT_EQ(DzmBinaryFile::ReadDzmBinary(target, stored, markers), DzmBinaryFile::kRead);
+        ASSERT_TRUE(stored.scan);
+        EXPECT_EQ(stored.scan->traceCount, 300);
+        EXPECT_EQ(markers.cells.size(), 1u);
+        EXPECT_EQ(stored.zoneGain.count > 0, zoneGains);
+    }
+
     QStringList Texts(const QString &kind) const
     {
         QStringList out;
@@ -138,13 +151,7 @@ TEST_F(CloseWhileWaiting, SaveWritesTheScanAndZoneGainsThenCloses)
 
     EXPECT_EQ(Texts(QStringLiteral("message")), QStringList{QStringLiteral("자료 저장 완료!")});
     ExpectClosedAfterTheCommand();
-    DzmState stored;
-    DzmMarkerList markers;
-    ASSERT_EQ(DzmBinaryFile::ReadDzmBinary(target, stored, markers), DzmBinaryFile::kRead);
-    ASSERT_TRUE(stored.scan);
-    EXPECT_EQ(stored.scan->traceCount, 300);
-    EXPECT_GT(stored.zoneGain.count, 0);
-    EXPECT_EQ(markers.cells.size(), 1u);
+    ExpectTheWholeWindowSaved(target, true);
 }
 
 TEST_F(CloseWhileWaiting, SaveOverAListedScansMarkingFileAsksThenWritesItWhole)
@@ -162,11 +169,7 @@ TEST_F(CloseWhileWaiting, SaveOverAListedScansMarkingFileAsksThenWritesItWhole)
 
     EXPECT_EQ(Texts(QStringLiteral("yesno")), QStringList{QStringLiteral("기존 파일이 있습니다!\n\n덮어 쓰겠습니까?")});
     ExpectClosedAfterTheCommand();
-    DzmState stored;
-    DzmMarkerList markers;
-    ASSERT_EQ(DzmBinaryFile::ReadDzmBinary(target, stored, markers), DzmBinaryFile::kRead);
-    ASSERT_TRUE(stored.scan);
-    EXPECT_EQ(stored.scan->traceCount, 300);
+    ExpectTheWholeWindowSaved(target, false);
 }
 
 // Every command of that shape: the close comes at its first interaction.
@@ -344,6 +347,16 @@ TEST_F(CloseWhileWaiting, TheGainListOpenClosesWithTheWindow)
     EXPECT_EQ(MainScan, nullptr);
 }
 
+// A scan s.DZT beside a marking file that is its signature and 26 zero
+// bytes; returns the scan's path.
+QString WriteScanWithDamagedMarking(const TestDir &dir)
+{
+    QByteArray damaged("DZM,2.2");
+    damaged.append(QByteArray(26, '\0'));
+    dir.Write(QStringLiteral("s.DZM"), std::vector<uint8_t>(damaged.begin(), damaged.end()));
+    return ScanFiles::WriteScan(dir, QStringLiteral("s.DZT"));
+}
+
 }  // namespace
 
 // The command line's file whose marking file is damaged: the warning is up
@@ -352,10 +365,7 @@ TEST_F(CloseWhileWaiting, TheGainListOpenClosesWithTheWindow)
 TEST(CloseWhileOpeningFromTheCommandLine, WarningOfADamagedMarkingFile)
 {
     TestDir dir;
-    const QString scan = ScanFiles::WriteScan(dir, QStringLiteral("s.DZT"));
-    QByteArray damaged("DZM,2.2");
-    damaged.append(QByteArray(26, '\0'));
-    dir.Write(QStringLiteral("s.DZM"), std::vector<uint8_t>(damaged.begin(), damaged.end()));
+    const QString scan = WriteScanWithDamagedMarking(dir);
     MainWindowFixture f({QStringLiteral("A"), scan, QStringLiteral("0"), QStringLiteral("0")});
     std::vector<Seen> seen;
     bool closeSent = false;
@@ -463,10 +473,7 @@ TEST_F(CloseWhileWaiting, RealQuestionAndGainInputHoldTheCloseBack)
 TEST(CloseWhileOpeningFromTheCommandLine, RealWarningBox)
 {
     TestDir dir;
-    const QString scan = ScanFiles::WriteScan(dir, QStringLiteral("s.DZT"));
-    QByteArray damaged("DZM,2.2");
-    damaged.append(QByteArray(26, '\0'));
-    dir.Write(QStringLiteral("s.DZM"), std::vector<uint8_t>(damaged.begin(), damaged.end()));
+    const QString scan = WriteScanWithDamagedMarking(dir);
     MainWindowFixture f({QStringLiteral("A"), scan, QStringLiteral("0"), QStringLiteral("0")});
     const RealDialogs real;
     QString warning;
