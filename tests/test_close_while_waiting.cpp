@@ -17,12 +17,12 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QMenu>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
