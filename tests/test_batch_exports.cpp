@@ -253,7 +253,6 @@ TEST_P(BatchOverUnsavedMarkings, YesSavesTheMarkingsAndStartsNothing)
     EXPECT_TRUE(BatchFolders(QString::fromLatin1(GetParam().prefix)).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(workbook));
     EXPECT_EQ(Statuses(2), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
-    f.dialogs.saveFiles.clear();  // the workbook's name was never asked for
 }
 
 TEST_P(BatchOverUnsavedMarkings, NoRunsTheBatchOverTheShownScanAsItStands)

@@ -7,12 +7,7 @@
 
 #include <QApplication>
 
-ReportFixture::ReportFixture()
-{
-    w().resize(1400, 900);
-    w().show();
-    QApplication::processEvents();
-}
+ReportFixture::ReportFixture() { f.ShowWindow(); }
 
 void ReportFixture::Open(int traces, int samples)
 {
