@@ -504,32 +504,63 @@ void TF1::changeEvent(QEvent *event)
 
 void TF1::closeEvent(QCloseEvent *event)
 {
-    // A close that arrives while a command waits for the operator (it is
-    // delivered by the event loop of the command's message box or dialog)
-    // would free what the command goes on using once its dialog returns. It
-    // is held back and carried out from the event loop when no command waits
-    // any more, with its question about modified markings then.
-    if (Dialogs::CommandWaiting()) {
-        event->ignore();
-        if (!closeHeldBack_) {
-            closeHeldBack_ = true;
-            Dialogs::AfterWaiting(this, [this] {
-                closeHeldBack_ = false;
-                if (isVisible())
-                    close();
-            });
-        }
+    // A close is decided outside the close event, from the event loop: its
+    // question and the save that may follow run event loops of their own,
+    // and what they deliver meanwhile (a second close, input queued with the
+    // first) must find the window whole and the close still undecided.
+    if (closeDecided_) {
+        FormClose(this);
+        event->accept();
         return;
     }
+    event->ignore();
+    if (closeUnderWay_)
+        return;  // the same request again
+    closeUnderWay_ = true;
+    closeInputHold_ = std::make_unique<InputHold>(this);
+    // A close that arrives while a command waits for the operator (inside
+    // its message box or dialog) waits for the end of that command: the
+    // command goes on using what the close would free.
+    if (!Dialogs::CommandWaiting()) {
+        CloseOpenLists();
+        // Nothing to ask: the close is decided here and now.
+        if (!MarkingModified) {
+            if (DecideClose()) {
+                FormClose(this);
+                event->accept();
+            }
+            return;
+        }
+    }
+    Dialogs::AfterWaiting(this, [this] { RunClose(); });
+}
+
+void TF1::RunClose()
+{
+    // A command started meanwhile (from input that came before the close)
+    // and waits for the operator: the close follows its end.
+    if (Dialogs::CommandWaiting()) {
+        Dialogs::AfterWaiting(this, [this] { RunClose(); });
+        return;
+    }
+    if (!isVisible()) {  // hidden meanwhile: nothing left to close
+        closeInputHold_.reset();
+        closeUnderWay_ = false;
+        return;
+    }
+    if (DecideClose())
+        close();
+}
+
+bool TF1::DecideClose()
+{
     CloseOpenLists();
     bool canClose = true;
     FormCloseQuery(this, canClose);
-    if (!canClose) {
-        event->ignore();
-        return;
-    }
-    FormClose(this);
-    event->accept();
+    closeInputHold_.reset();
+    closeUnderWay_ = false;
+    closeDecided_ = canClose;
+    return canClose;
 }
 
 void TF1::CloseOpenLists()

@@ -4,6 +4,7 @@
 #include "platform/ColorSelector.h"
 #include "platform/Controls.h"
 #include "platform/Dialogs.h"
+#include "platform/InputHold.h"
 #include "platform/LayeredImage.h"
 #include "platform/PaintBox32.h"
 #include "platform/SplashScreen.h"
@@ -18,6 +19,8 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+
+#include <memory>
 
 class QKeyEvent;
 
@@ -154,6 +157,8 @@ public:
     void HandleDroppedFiles(const QStringList &files);
     // With modified markings, asks "마킹이 수정되었습니다. 저장하시겠습니까?"; Yes
     // saves them and gives true: the command that asked then stops there.
+    // A question dismissed without an answer also gives true (nothing
+    // saved, nothing discarded); only No lets the command go on.
     bool SaveMarkingsOnRequest();
     void ApplicationEvents1Idle(QObject *Sender, bool &Done);
 
@@ -264,10 +269,21 @@ private:
     void BindMenus();
     void ReadCommandLine();
     void CloseOpenLists();
+    // The close under way, from the event loop once no command waits:
+    // decides it and closes the window, or keeps it.
+    void RunClose();
+    // Asks about modified markings; true when the window goes (its scan is
+    // then torn down), false when it stays with its markings.
+    bool DecideClose();
 
     QStringList arguments_;
     bool commandLineOpened_ = false;  // the command-line files were opened
-    bool closeHeldBack_ = false;      // a close waits for the end of a command
+    // A close is under way: it waits for the end of a command or asks about
+    // modified markings; further closes are the same request.
+    bool closeUnderWay_ = false;
+    bool closeDecided_ = false;  // the window goes: its close is accepted
+    // Drops input to the window while a close is under way.
+    std::unique_ptr<InputHold> closeInputHold_;
     int scrollPosH_ = 0;
     int scrollPosV_ = 0;
     // Keys held down on the image, from its press and release events.

@@ -52,10 +52,17 @@ int ListedRow(const StringGrid &list, const QString &path)
 
 bool TF1::SaveMarkingsOnRequest()
 {
-    if (!MarkingModified ||
-        !Dialogs::Current().AskYesNo(QStringLiteral("마킹이 수정되었습니다.\n\n저장하시겠습니까?"),
-                                     QStringLiteral("WARNING")))
+    if (!MarkingModified)
         return false;
+    switch (Dialogs::Current().AskYesNoOrDismiss(QStringLiteral("마킹이 수정되었습니다.\n\n저장하시겠습니까?"),
+                                                 QStringLiteral("WARNING"))) {
+    case Dialogs::Answer::No:
+        return false;
+    case Dialogs::Answer::Dismissed:
+        return true;  // no answer: nothing is saved, and nothing discarded
+    case Dialogs::Answer::Yes:
+        break;
+    }
     AdvGlowButton5Click(AdvGlowButton5);
     return true;
 }

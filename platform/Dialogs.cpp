@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeDatabase>
+#include <QPushButton>
 #include <QPointer>
 #include <QProcess>
 #include <QThread>
@@ -110,6 +111,26 @@ void QtDialogs::MessageOk(const QString &text, const QString &caption)
 bool QtDialogs::AskYesNo(const QString &text, const QString &caption)
 {
     return Box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+Dialogs::Answer QtDialogs::AskYesNoOrDismiss(const QString &text, const QString &caption)
+{
+    Waiting waiting;
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.setWindowModality(Qt::ApplicationModal);
+    // Escape and the box's close button would click No, the escape button Qt
+    // picks by itself; they click a hidden button instead, which answers
+    // nothing.
+    QPushButton *dismiss = box.addButton(QMessageBox::Cancel);
+    dismiss->hide();
+    box.setEscapeButton(dismiss);
+    box.exec();
+    if (box.clickedButton() == box.button(QMessageBox::Yes))
+        return Answer::Yes;
+    if (box.clickedButton() == box.button(QMessageBox::No))
+        return Answer::No;
+    return Answer::Dismissed;
 }
 
 void QtDialogs::ShowException(const QString &message)

@@ -40,13 +40,27 @@ void ScriptedDialogs::MessageOk(const QString &text, const QString &caption)
     Interaction(QStringLiteral("ok"), caption, text);
 }
 
-bool ScriptedDialogs::AskYesNo(const QString &text, const QString &caption)
+std::optional<bool> ScriptedDialogs::YesNoAnswer(const QString &text, const QString &caption)
 {
-    const Waiting waiting;
     Interaction(QStringLiteral("yesno"), caption, text);
     if (yesNo.empty() && anyYesNo)
         return anyYesNo(text);
     return Take(yesNo, unanswered).value_or(false);
+}
+
+bool ScriptedDialogs::AskYesNo(const QString &text, const QString &caption)
+{
+    const Waiting waiting;
+    return YesNoAnswer(text, caption).value_or(false);
+}
+
+Dialogs::Answer ScriptedDialogs::AskYesNoOrDismiss(const QString &text, const QString &caption)
+{
+    const Waiting waiting;
+    const std::optional<bool> answer = YesNoAnswer(text, caption);
+    if (!answer)
+        return Answer::Dismissed;
+    return *answer ? Answer::Yes : Answer::No;
 }
 
 void ScriptedDialogs::ShowException(const QString &message)

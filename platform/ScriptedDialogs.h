@@ -23,7 +23,9 @@ public:
     ScriptedDialogs();
     ~ScriptedDialogs() override;
 
-    std::deque<bool> yesNo;
+    // Answers to Yes/No questions; nullopt dismisses the box (Escape): no
+    // answer where a question may be dismissed, No elsewhere.
+    std::deque<std::optional<bool>> yesNo;
     std::deque<QStringList> openFiles;
     std::deque<QString> saveFiles;
     std::deque<QString> folders;
@@ -75,6 +77,7 @@ public:
     void ShowMessage(const QString &text) override;
     void MessageOk(const QString &text, const QString &caption) override;
     bool AskYesNo(const QString &text, const QString &caption) override;
+    Answer AskYesNoOrDismiss(const QString &text, const QString &caption) override;
     void ShowException(const QString &message) override;
     QStringList OpenFiles(const FileRequest &request) override;
     QString SaveFile(const FileRequest &request) override;
@@ -87,6 +90,8 @@ public:
     bool OpenDocument(const QString &path) override;
 
 private:
+    // The next Yes/No answer: true, false, or nullopt when dismissed.
+    std::optional<bool> YesNoAnswer(const QString &text, const QString &caption);
     // Records an interaction and runs meanwhile for it.
     void Interaction(const QString &kind, const QString &caption, const QString &text);
 

@@ -13,6 +13,7 @@
 #include "scan/DzmBinaryFile.h"
 #include "tests/support/ReportFixture.h"
 #include "tests/support/ScanFiles.h"
+#include "tests/support/RealDialogs.h"
 #include "tests/support/XlsTestSupport.h"
 
 #include <QAbstractButton>
@@ -389,41 +390,6 @@ TEST(CloseWhileOpeningFromTheCommandLine, WarningOfADamagedMarkingFile)
 
 namespace {
 
-// Answers the real dialogs of the running program in their own event loops:
-// each step runs against the next modal dialog that comes up, from a timer.
-class RealDialogDriver : public QObject {
-public:
-    explicit RealDialogDriver(std::vector<std::function<void(QWidget &)>> steps) : steps_(std::move(steps))
-    {
-        timer_.setInterval(20);
-        connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
-        timer_.start();
-    }
-    size_t StepsTaken() const { return next_; }
-
-private:
-    void Poll()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal == last_ || next_ >= steps_.size())
-            return;
-        last_ = modal;
-        steps_[next_++](*modal);
-    }
-
-    std::vector<std::function<void(QWidget &)>> steps_;
-    size_t next_ = 0;
-    QPointer<QWidget> last_;
-    QTimer timer_;
-};
-
-// The real message boxes and dialogs instead of the script, for one test.
-struct RealDialogs {
-    RealDialogs() : before(Dialogs::Install(nullptr)) {}
-    ~RealDialogs() { Dialogs::Install(before); }
-    Dialogs *before;
-};
-
 void ClickButton(QWidget &box, QMessageBox::StandardButton which)
 {
     auto *messageBox = qobject_cast<QMessageBox *>(&box);
@@ -464,7 +430,7 @@ TEST_F(CloseWhileWaiting, RealQuestionAndGainInputHoldTheCloseBack)
     EXPECT_TRUE(wholeInTheInput);
     EXPECT_TRUE(WindowWhole());
     EXPECT_EQ(w().btnGain->Caption(), QStringLiteral("2"));
-    QTRY_VERIFY(!w().isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w().isVisible(); }));
     EXPECT_EQ(MainScan, nullptr);
     for (QWidget *top : QApplication::topLevelWidgets())
         EXPECT_FALSE(top->isVisible() && top->isModal()) << "a dialog left without its window";
@@ -485,9 +451,9 @@ TEST(CloseWhileOpeningFromTheCommandLine, RealWarningBox)
     }});
 
     f.ShowWindow();
-    QTRY_COMPARE(driver.StepsTaken(), 1u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return driver.StepsTaken() == 1u; }));
 
     EXPECT_EQ(warning, QStringLiteral("DZM 마킹파일 열기 실패."));
-    QTRY_VERIFY(!f.form->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.form->isVisible(); }));
     EXPECT_EQ(MainScan, nullptr);
 }

@@ -181,7 +181,9 @@ TEST(CloseWithModifiedMarkings, AFailedSaveKeepsTheWindowAndItsMarkings)
         s.dialogs.shown.clear();
         s.dialogs.yesNo.push_back(true);
         s.dialogs.saveFiles.push_back(elsewhere);
-        EXPECT_TRUE(w.close());
+        EXPECT_FALSE(w.close()) << "the question comes from the event loop";
+        QApplication::processEvents();
+        EXPECT_FALSE(w.isVisible());
         EXPECT_EQ(s.Texts(), (QStringList{kSavePrompt, QStringLiteral("계측 DZM 파일|*.DZM"), kSaved}));
         EXPECT_TRUE(QFile::exists(elsewhere));
         EXPECT_EQ(MainScan, nullptr);

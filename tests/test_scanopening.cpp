@@ -479,7 +479,7 @@ TEST(DroppedFiles, ModifiedMarkingsAreOfferedForSavingBeforeTheScanIsReplaced)
         QApplication::sendEvent(w.form.get(), &enter);
         EXPECT_TRUE(enter.isAccepted());
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        w.dialogs.yesNo = c.answers;
+        w.dialogs.yesNo.assign(c.answers.begin(), c.answers.end());
         QApplication::sendEvent(w.form.get(), &drop);
         QStringList asked;
         for (const auto &shown : w.dialogs.shown)
