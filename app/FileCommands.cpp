@@ -8,7 +8,6 @@
 #include "view/RadargramView.h"
 #include "view/MarkerTable.h"
 
-#include <cmath>
 
 namespace {
 
@@ -68,9 +67,10 @@ void ApplyMarkingFile(TF1 &form)
     if (dzm.AppliesToReadScan() && form.ScanLoaded == 1)
         MainScan->gain = dzm.gain;
     ApplyZoneGains(form);
-    // A constant that no wave speed can follow (zero or less) leaves the
-    // scan's own.
-    bool fileDielectric = std::isfinite(dzm.dielectric) && dzm.dielectric > 0;
+    // A constant that no wave speed can follow (zero or less), or whose text
+    // would not read back for the next save, leaves the scan's own; so does
+    // one under which the scan's depths would pass what a marking file holds.
+    bool fileDielectric = DztData::DielectricStorable(dzm.dielectric);
     // The scan read from the DZT stays when the file carries none (a binary
     // file saved while no scan was shown carries an empty one): it then
     // takes the file's constant and orientation.

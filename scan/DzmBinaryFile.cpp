@@ -350,16 +350,35 @@ bool ReadScan(FileCursor &in, Version version, DztData &scan)
     return true;
 }
 
-// Checks on what was decoded, before any of it is handed out: every number
-// the file supplied must be finite. A NaN or an infinity in any field is
-// damage (it would reach the window and make every later save fail).
+// Checks shared by the reader and the writer: every number a marking file
+// holds must be finite (a NaN or an infinity would reach the window and make
+// every later save fail), its distances and depths within the marker limit.
 
-bool DecodedValuesFinite(const DzmState &s, const DzmMarkerList &markers)
+// The first count zones' gains and boundaries, and the base gain when
+// there are zones (without any, 0 is stored in its place).
+bool ZoneValuesFinite(const ZoneGainTable &z, size_t count)
 {
-    const ZoneGainTable &z = s.zoneGain;
-    const double settings[] = {s.dielectric, s.gain, s.shiftedY, z.baseGain};
-    if (!AllFinite(settings, std::size(settings)) || !AllFinite(z.gain.data(), z.gain.size()) ||
-        !AllFinite(z.rawGain.data(), z.rawGain.size()) || !AllFinite(z.boundary.data(), z.boundary.size()))
+    count = std::min(count, z.gain.size());
+    return (count == 0 || std::isfinite(z.baseGain)) && AllFinite(z.gain.data(), count) && AllFinite(z.rawGain.data(), count) &&
+           AllFinite(z.boundary.data(), count);
+}
+
+// The scan block's values before the samples: finite, and sound as
+// DzmScanValuesSound has it.
+bool ScanValuesSound(const DztData &scan)
+{
+    const double values[] = {scan.minSample,     scan.maxSample,   scan.distStart,  scan.distEnd,
+                             scan.fullDistStart, scan.fullDistEnd, scan.depthStart, scan.depthEnd,
+                             scan.timeStart,     scan.timeEnd,     scan.fullDepthStart, scan.fullDepthEnd,
+                             scan.dielectric,    scan.gain,        scan.shiftedY};
+    return AllFinite(values, std::size(values)) && DzmScanValuesSound(scan);
+}
+
+// What was decoded, before any of it is handed out.
+bool DecodedValuesSound(const DzmState &s, const DzmMarkerList &markers)
+{
+    const double settings[] = {s.dielectric, s.gain, s.shiftedY};
+    if (!AllFinite(settings, std::size(settings)) || !ZoneValuesFinite(s.zoneGain, s.zoneGain.gain.size()))
         return false;
     // Marker values are held as the texts the table shows; these read back
     // as numbers only when finite, and must lie within the marker limit.
@@ -369,15 +388,20 @@ bool DecodedValuesFinite(const DzmState &s, const DzmMarkerList &markers)
         if (!distance || !depth || !MarkerCoordinateSound(*distance) || !MarkerCoordinateSound(*depth))
             return false;
     }
-    if (!s.scan)
-        return true;
-    const DztData &scan = *s.scan;
-    const double values[] = {scan.minSample,     scan.maxSample,   scan.distStart,  scan.distEnd,
-                             scan.fullDistStart, scan.fullDistEnd, scan.depthStart, scan.depthEnd,
-                             scan.timeStart,     scan.timeEnd,     scan.fullDepthStart, scan.fullDepthEnd,
-                             scan.dielectric,    scan.gain,        scan.shiftedY};
     // The samples were checked block by block as they were read.
-    return AllFinite(values, std::size(values));
+    return !s.scan || ScanValuesSound(*s.scan);
+}
+
+// What is about to be written: nothing the reader would refuse, so that a
+// save reported as done always opens again.
+bool ContentReadable(const DzmContent &c, const DztData &scan, const std::vector<Marker> &markers)
+{
+    for (const Marker &m : markers)
+        if (!StoredMarkerCoordinateSound(m.distance) || !StoredMarkerCoordinateSound(m.depth))
+            return false;
+    return ZoneValuesFinite(c.zoneGain, static_cast<size_t>(c.zoneGain.count)) && ScanValuesSound(scan) &&
+           DzmScanCountsSound(scan.traceCount, scan.samplesPerTrace) &&
+           AllFinite(scan.samples.Data(), scan.samples.Size());
 }
 
 }  // namespace
@@ -398,7 +422,8 @@ int WriteDzmBinary(const QString &path, const DzmContent &content, QString *writ
     const bool scanConsistent = DzmWindowsPlausible(scan, scan.traceCount, scan.samplesPerTrace) && scan.traceCount >= 0 && scan.samplesPerTrace >= 0 &&
                                 scan.samples.Size() == size_t(scan.traceCount) * size_t(scan.samplesPerTrace);
     if (!dielectric || !gain || !markers || zones < 0 || zones > ZoneGainTable::kMaxZones ||
-        content.headerTexts.size() > size_t{kMaxHeaderTexts} || !scanConsistent)
+        content.headerTexts.size() > size_t{kMaxHeaderTexts} || !scanConsistent ||
+        !ContentReadable(content, scan, *markers))
         return kWriteFailed;
 
     QSaveFile file(target);
@@ -454,7 +479,7 @@ int ReadDzmBinary(const QString &path, DzmState &out, DzmMarkerList &markers, QS
     } catch (const std::bad_alloc &) {
         return kDamaged;
     }
-    if (!DecodedValuesFinite(read, list))
+    if (!DecodedValuesSound(read, list))
         return kDamaged;
     read.loadState = DzmState::kBinaryForm;
     out = std::move(read);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scan/DztData.h"
+#include "scan/NumberFormat.h"
 #include "scan/ZoneGainTable.h"
 
 #include <QString>
@@ -20,11 +21,35 @@ struct MarkerCells {
 // The largest marker coordinate, in metres, a marking file may hold. Nothing
 // on a survey line lies a million kilometres away; such a value is damage,
 // and it would overflow the marker table's sums, gaps and unit conversions.
-constexpr double kMarkerLimitM = 1e9;
+constexpr double kMarkerLimitM = DztData::kCoordinateLimitM;
 
 inline bool MarkerCoordinateSound(double metres)
 {
     return std::isfinite(metres) && std::fabs(metres) <= kMarkerLimitM;
+}
+
+// A marker coordinate as the marker table will hold it (its FloatToStr
+// text) reads back within the limit. The binary reader takes a stored
+// coordinate through that text, so the writer checks the same.
+inline bool StoredMarkerCoordinateSound(double metres)
+{
+    const auto shown = NumberFormat::ParseFloat(NumberFormat::FloatToStr(metres));
+    return shown && MarkerCoordinateSound(*shown);
+}
+
+// The values of a carried scan a marking file can hold: distances and
+// depths (the shown window and the whole scan) within the marker limit, as
+// the rulers and any marker placed on them must be, and a dielectric
+// constant whose text reads back (the button keeps it as text; a constant
+// of zero or less reads back and counts as none). Both readers refuse a
+// scan block that fails, and the writer does not write one.
+inline bool DzmScanValuesSound(const DztData &scan)
+{
+    for (double metres : {scan.distStart, scan.distEnd, scan.fullDistStart, scan.fullDistEnd, scan.depthStart,
+                          scan.depthEnd, scan.fullDepthStart, scan.fullDepthEnd})
+        if (!MarkerCoordinateSound(metres))
+            return false;
+    return NumberFormat::TextReadsBack(scan.dielectric);
 }
 
 // The markers a marking file supplied, ready for the marker table.

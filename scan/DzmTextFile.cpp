@@ -206,6 +206,9 @@ bool ReadScanBlock(LineReader &in, DztData &scan)
     scan.gain = ParseReal(c[5]);
     scan.shiftCount = ParseInt(c[6]);
     scan.shiftedY = ParseReal(c[7]);
+    // Axes and a constant the binary form could not hold either are damage.
+    if (!DzmScanValuesSound(scan))
+        return false;
     // Every sample line holds at least one character and a line feed.
     if (!DzmWindowsPlausible(scan, traces, samples) || !DzmScanCountsSound(traces, samples) ||
         int64_t{traces} * samples > (in.Remaining() + 1) / 2)

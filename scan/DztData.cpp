@@ -1,6 +1,7 @@
 #include "scan/DztData.h"
 
 #include "scan/LittleEndian.h"
+#include "scan/NumberFormat.h"
 #include "scan/ParallelFor.h"
 
 #include <QFile>
@@ -462,19 +463,30 @@ std::optional<double> DztData::DielectricFactor(double dielectricArg) const
     return DepthScale(dielectricArg, byEnds);
 }
 
+bool DztData::DielectricStorable(double dielectricArg)
+{
+    return std::isfinite(dielectricArg) && dielectricArg > 0 && NumberFormat::TextReadsBack(dielectricArg);
+}
+
 std::optional<double> DztData::DepthScale(double dielectricArg, bool &byEnds) const
 {
-    if (!std::isfinite(dielectricArg) || !(dielectricArg > 0))
+    if (!DielectricStorable(dielectricArg))
         return std::nullopt;
-    double factor = DepthFromTime(dielectricArg, 0) / depthEnd;
+    const double newDepthEnd = DepthFromTime(dielectricArg, 0);
+    double factor = newDepthEnd / depthEnd;
     byEnds = std::isfinite(factor) && factor > 0;
     if (!byEnds)  // no depth end to scale from: the ratio of the wave speeds
         factor = std::sqrt(SaneDielectric(dielectric) / dielectricArg);
     if (!std::isfinite(factor) || !(factor > 0))
         return std::nullopt;
+    // Markers are placed between these depths: every one must stay within
+    // what a marking file holds (a NaN fails the comparison too).
+    const auto within = [](double depth) { return std::fabs(depth) <= kCoordinateLimitM; };
     for (double depth : {depthStart, depthEnd, fullDepthStart, fullDepthEnd})
-        if (!std::isfinite(depth * factor))
+        if (!within(depth * factor))
             return std::nullopt;
+    if (byEnds && !within(newDepthEnd))
+        return std::nullopt;
     return factor;
 }
 
@@ -530,6 +542,11 @@ void DztData::KeepWindowsWithinScan()
     const int samplesCount = std::max(samplesPerTrace, 0);
     const std::array<int32_t, 2> tracesBefore{traceWindowStart, traceWindowEnd};
     const std::array<int32_t, 4> samplesBefore{timeZeroSample, endSample, sampleWindowStart, sampleWindowEnd};
+    // A window running backwards is no window this program sets: it shows
+    // the whole scan, however many traces or samples it would leave.
+    const bool tracesReversed = traceWindowStart > traceWindowEnd;
+    const bool samplesReversed = sampleWindowStart > sampleWindowEnd;
+    const bool rangeReversed = timeZeroSample > endSample;
     traceWindowStart = std::clamp(traceWindowStart, 0, traces);
     traceWindowEnd = std::clamp(traceWindowEnd, 0, traces);
     timeZeroSample = std::clamp(timeZeroSample, 0, std::max(samplesCount - 1, 0));
@@ -539,17 +556,17 @@ void DztData::KeepWindowsWithinScan()
     // Windows that leave fewer than three traces or samples (a start past
     // its end) would show nothing: the whole scan is shown instead, from
     // time zero as a fresh open finds it in the header.
-    if (VisibleTraceCount() < 3) {
+    if (tracesReversed || VisibleTraceCount() < 3) {
         traceWindowStart = 0;
         traceWindowEnd = 0;
     }
-    if (endSample - timeZeroSample < 3) {
+    if (rangeReversed || endSample - timeZeroSample < 3) {
         timeZeroSample = HeaderDescribesScan() ? HeaderTimeZeroSample() : 0;
         if (samplesCount - timeZeroSample < 3)
             timeZeroSample = 0;
         endSample = samplesCount;
     }
-    if (VisibleSampleCount() < 3) {
+    if (samplesReversed || rangeReversed || VisibleSampleCount() < 3) {
         sampleWindowStart = timeZeroSample;
         sampleWindowEnd = endSample;
     }

@@ -28,6 +28,10 @@ public:
                                                   // fewer than 3 samples or a range that is no positive number
 
     static constexpr double kDefaultDielectric = 6.0;
+    // The largest distance or depth, in metres, a marking file holds (its
+    // readers refuse anything farther from zero). Nothing on a survey line
+    // lies a million kilometres away.
+    static constexpr double kCoordinateLimitM = 1e9;
     // Samples a trace needs: the first two are no data.
     static constexpr int kMinSamplesPerTrace = 3;
 
@@ -55,12 +59,18 @@ public:
     // nothing changed): it would show the scan from its start sample to the
     // last one instead.
     bool SetDepthWindow(double fromM, double toM);
+    // True for a dielectric constant the window may take: a finite number
+    // above zero whose text, as the button and the marking files keep it
+    // (FloatToStr), reads back as a number.
+    static bool DielectricStorable(double dielectricArg);
     // The factor by which every depth the scan holds (the shown window and
     // the whole range) would scale under a new dielectric constant: the new
     // depth of the end of the time window over the old one, or the ratio of
     // the wave speeds when there is no depth end to scale from. Nullopt when
-    // the constant is not a finite number above zero or a scaled depth would
-    // not be finite.
+    // the constant is not storable (DielectricStorable) or a depth of the
+    // window or the whole range would lie more than kCoordinateLimitM from
+    // zero, so that every depth shown, and every marker placed on it, stays
+    // within what a marking file holds.
     std::optional<double> DielectricFactor(double dielectricArg) const;
     // Takes a new dielectric constant: the wave speed changes, so every depth
     // is scaled by DielectricFactor; times and samples stay. Returns that
@@ -69,8 +79,9 @@ public:
     std::optional<double> ChangeDielectric(double dielectricArg);
     // Brings stored trace and sample windows within the scan's own traces and
     // samples, so that nothing shown is larger than the scan itself; a
-    // window that would leave fewer than three traces or samples gives way to
-    // the whole scan, and so does a whole sample range of fewer than three
+    // window whose start lies past its end (whatever it would leave) or that
+    // would leave fewer than three traces or samples gives way to the whole
+    // scan, and so does a whole sample range of fewer than three
     // samples (from the header's time zero, as a fresh open sets it). Where a
     // window changes, its axis follows: the whole scan's distances, depths
     // and times where all of it is shown, a share of them in proportion to

@@ -62,6 +62,8 @@ QString FormatFixed(int decimals, double value)
 
 QString FormatFloat(const QString &mask, double value)
 {
+    if (std::fabs(value) >= 1e18)
+        return FloatToStr(value);
     const int dot = mask.indexOf(QLatin1Char('.'));
     return FormatFixed(dot < 0 ? 0 : static_cast<int>(mask.size()) - dot - 1, value);
 }
@@ -74,5 +76,7 @@ std::optional<double> ParseFloat(const QString &text)
         return std::nullopt;
     return value;
 }
+
+bool TextReadsBack(double value) { return ParseFloat(FloatToStr(value)).has_value(); }
 
 }  // namespace NumberFormat

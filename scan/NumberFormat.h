@@ -15,12 +15,19 @@ QString FloatToStr(double value);
 
 // Fixed decimals as a mask such as "0", "0.0", "0.000" writes them; the mask
 // "0.0000" is taken as four decimals. Values that round to zero never show
-// a minus sign.
+// a minus sign. A value with more than 18 digits before the point is written
+// in the general form of FloatToStr instead (a button or a ruler would
+// otherwise show up to 309 digits).
 QString FormatFloat(const QString &mask, double value);
 QString FormatFixed(int decimals, double value);
 
 // Strict number reading of a control text (surrounding blanks allowed, a full
 // stop as decimal point); nullopt when the text is not a finite number.
 std::optional<double> ParseFloat(const QString &text);
+
+// True when the text FloatToStr writes for value reads back through
+// ParseFloat. Fails for values that are not finite and for those within the
+// last 15-digit step below the largest double, whose rounded text lies above it.
+bool TextReadsBack(double value);
 
 }  // namespace NumberFormat

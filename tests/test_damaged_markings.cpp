@@ -16,6 +16,7 @@
 #include "view/RadargramView.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -91,6 +92,24 @@ std::string TextScanBlock(const std::string &counts, const std::string &real, co
     std::string block = "DATA,15\n" + counts + "\n" + reals + "\n" + third + "\n";
     for (int i = 0; i < sampleLines; ++i)
         block += sample + "\n";
+    return block;
+}
+
+// A scan block of 4 x 8 whose reals are 1 but the one at `index` (0 .. 15 in
+// file order, minSample .. depthEnd, then timeStart .. shiftedY).
+std::string TextScanBlockWithReal(int index, const std::string &value)
+{
+    std::vector<std::string> reals(16, "1");
+    reals[14] = "0";  // the shift count
+    reals[size_t(index)] = value;
+    std::string block = "DATA,15\n4,8,0,0,0,8,0,8\n";
+    for (int line = 0; line < 2; ++line) {
+        for (int i = 0; i < 8; ++i)
+            block += (i ? "," : "") + reals[size_t(8 * line + i)];
+        block += "\n";
+    }
+    for (int i = 0; i < 4 * 8; ++i)
+        block += "0.5\n";
     return block;
 }
 
@@ -192,9 +211,11 @@ std::vector<Case> Cases()
 
     // Finite values at the ends of the range of a double, where sums,
     // products and conversions overflow.
+    // Distances and depths of a carried scan beyond the 10^9 m a marking
+    // file holds are damage, as its markers are.
     for (const std::string tok : {"1e308", "-1e308", "4.9e-324"}) {
         addSettingsAndZones(tok);
-        cases.push_back({"text scan " + tok, TextScanBlock("4,8,0,0,0,8,0,8", tok, "0.5"), {}, true});
+        cases.push_back({"text scan " + tok, TextScanBlock("4,8,0,0,0,8,0,8", tok, "0.5"), {}, tok == "4.9e-324"});
         cases.push_back({"text scan samples " + tok, TextScanBlock("4,8,0,0,0,8,0,8", "1", tok), {}, true});
     }
     // Zone boundaries out of order, and windows whose start lies past their end.
@@ -235,14 +256,35 @@ std::vector<Case> Cases()
                          PutI32(b, kScanAt + 4, 0x7fffffff);
                          PutI32(b, kScanAt + 8, 0x7fffffff);
                      }, false});
+    const auto inMetres = [](const std::string &name) {
+        return name.rfind("marker", 0) == 0 || name.find("Dist") != std::string::npos ||
+               name.find("dist") != std::string::npos || name.find("Depth") != std::string::npos ||
+               name.find("depth") != std::string::npos;
+    };
     for (size_t i = 0; i < fields.size(); ++i) {
         const double v = i % 2 ? -1e308 : 1e308;
         const size_t at = fields[i].at;
         cases.push_back({std::string("binary ") + fields[i].name + " " + (i % 2 ? "-1e308" : "1e308"),
                          {},
                          [at, v](std::vector<uint8_t> &b) { PutF64(b, at, v); },
-                         std::string(fields[i].name).rfind("marker", 0) != 0});
+                         !inMetres(fields[i].name)});
     }
+    // A depth axis of 1e300 m, axes at the limit itself, and scan constants
+    // whose stored text (15 digits) would read back above the largest double.
+    cases.push_back({"binary depth axis 1e300 m", {}, [](std::vector<uint8_t> &b) {
+                         PutF64(b, kScanDoublesAt + 8 * 7, 1e300);   // depthEnd
+                         PutF64(b, kScanDoublesAt + 8 * 11, 1e300);  // fullDepthEnd
+                     }, false});
+    cases.push_back({"binary axes at 10^9 m", {}, [](std::vector<uint8_t> &b) {
+                         for (int i : {2, 3, 4, 5, 6, 7, 10, 11})
+                             PutF64(b, kScanDoublesAt + 8 * i, i % 2 ? 1e9 : -1e9);
+                     }, true});
+    cases.push_back({"binary scan constant largest double", {}, [](std::vector<uint8_t> &b) {
+                         PutF64(b, kScanDoublesAt + 8 * 12, std::numeric_limits<double>::max());
+                     }, false});
+    cases.push_back({"text depth axis 1e300 m", TextScanBlockWithReal(7, "1e300"), {}, false});
+    cases.push_back({"text scan constant largest double", TextScanBlockWithReal(12, "1.7976931348623157e308"), {},
+                     false});
     return cases;
 }
 
@@ -344,6 +386,9 @@ TEST(DamagedMarkingFiles, NeverReachTheWindowAsNonFiniteOrOversizedValues)
         for (const auto &s : f.dialogs.shown)
             shown << s.text;
         EXPECT_EQ(shown.contains(kRefused), !c.accepted) << shown.join(QLatin1Char('|')).toStdString();
+        // A damaged text file first says it could not be opened as one.
+        if (!c.accepted && !c.binary)
+            EXPECT_EQ(shown.value(0), QStringLiteral("파일열기 실패."));
         EXPECT_EQ(result, c.accepted && !c.binary ? kOpenedWithTextMarking : kOpened);
         if (!c.accepted) {
             // Nothing of a refused file is applied: the scan is shown alone.
@@ -491,6 +536,19 @@ TEST(DamagedMarkingFiles, WindowsThatGiveWayShowTheWholeScansAxes)
              s.traceWindowEnd = 0;
              s.distEnd = 0.02;
          }},
+        {"trace window 90..30, leaving 30 traces", true, [](DztData &s) {
+             s.traceWindowStart = 90;
+             s.traceWindowEnd = 30;
+             s.distEnd = 0.6;
+         }},
+        {"both windows reversed, each leaving most of the scan", true, [](DztData &s) {
+             s.traceWindowStart = 10;
+             s.traceWindowEnd = 5;
+             s.sampleWindowStart = 120;
+             s.sampleWindowEnd = 5;
+             s.distEnd = 2.2;
+             s.depthEnd = 3;
+         }},
         {"time zero past the end", false, [](DztData &s) {
              s.timeZeroSample = 90;
              s.endSample = 20;
@@ -565,6 +623,12 @@ TEST(DamagedMarkingFiles, TheDielectricButtonNamesTheConstantTheDepthsFollow)
         {"binary, 0 stored, scan block at 9", true, "0", at9, 9},
         {"text, -5 stored, scan block at 9", false, "-5", at9, 9},
         {"text, 0 stored, no scan block", false, "0", {}, 6.25},
+        // Stored in 15 digits, the largest double reads back above itself.
+        {"binary, largest double stored, scan block at 9", true, "1.7976931348623157e308", at9, 9},
+        {"text, largest double stored, scan block at 9", false, "1.7976931348623157e308", at9, 9},
+        {"text, largest double stored, no scan block", false, "1.7976931348623157e308", {}, 6.25},
+        // Under this constant the scan's depths would pass 10^9 m.
+        {"text, 1e-20 stored, no scan block", false, "1e-20", {}, 6.25},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
@@ -585,7 +649,9 @@ TEST(DamagedMarkingFiles, TheDielectricButtonNamesTheConstantTheDepthsFollow)
 
 // Scans whose header holds values at the ends of the range of its float
 // fields open to a window of finite numbers, survive a dielectric change and
-// the vertical-range dialog, and save.
+// the vertical-range dialog, and save; where the scan's distances or depths
+// lie beyond the 10^9 m a marking file holds (no constant typed brings them
+// back), the save says it failed and the earlier marking file stays.
 TEST(DamagedScanHeaders, ExtremeValuesNeverReachTheWindowAsNonFinite)
 {
     constexpr float kHuge = std::numeric_limits<float>::max();
@@ -593,15 +659,18 @@ TEST(DamagedScanHeaders, ExtremeValuesNeverReachTheWindowAsNonFinite)
     const struct {
         const char *what;
         std::function<void(DztSynth::Params &)> set;
+        bool saves;
     } cases[] = {
-        {"huge range", [](DztSynth::Params &p) { p.rangeNs = kHuge; }},
-        {"tiny range", [](DztSynth::Params &p) { p.rangeNs = kTiny; p.positionNs = 0; }},
-        {"huge range, huge position", [](DztSynth::Params &p) { p.rangeNs = kHuge; p.positionNs = -kHuge / 2; }},
-        {"huge scans per metre", [](DztSynth::Params &p) { p.scansPerMetre = kHuge; }},
-        {"tiny scans per metre", [](DztSynth::Params &p) { p.scansPerMetre = kTiny; }},
-        {"huge dielectric", [](DztSynth::Params &p) { p.dielectric = kHuge; }},
-        {"tiny dielectric", [](DztSynth::Params &p) { p.dielectric = kTiny; }},
-        {"tiny dielectric and huge range", [](DztSynth::Params &p) { p.dielectric = kTiny; p.rangeNs = kHuge; }},
+        {"huge range", [](DztSynth::Params &p) { p.rangeNs = kHuge; }, false},
+        {"tiny range", [](DztSynth::Params &p) { p.rangeNs = kTiny; p.positionNs = 0; }, true},
+        {"huge range, huge position", [](DztSynth::Params &p) { p.rangeNs = kHuge; p.positionNs = -kHuge / 2; },
+         false},
+        {"huge scans per metre", [](DztSynth::Params &p) { p.scansPerMetre = kHuge; }, true},
+        {"tiny scans per metre", [](DztSynth::Params &p) { p.scansPerMetre = kTiny; }, false},
+        {"huge dielectric", [](DztSynth::Params &p) { p.dielectric = kHuge; }, true},
+        {"tiny dielectric", [](DztSynth::Params &p) { p.dielectric = kTiny; }, true},
+        {"tiny dielectric and huge range", [](DztSynth::Params &p) { p.dielectric = kTiny; p.rangeNs = kHuge; },
+         false},
     };
     MainWindowFixture f;
     f.ShowWindow();
@@ -636,7 +705,19 @@ TEST(DamagedScanHeaders, ExtremeValuesNeverReachTheWindowAsNonFinite)
         }
         EXPECT_EQ(NonFiniteTexts(w).join(QStringLiteral(" | ")).toStdString(), "");
         ExpectFiniteScan(*MainScan);
-        ASSERT_NO_FATAL_FAILURE(ExpectSavesAndReopens(f, dir));
+        if (c.saves) {
+            ASSERT_NO_FATAL_FAILURE(ExpectSavesAndReopens(f, dir));
+            continue;
+        }
+        const QString earlier = dir.Write(QStringLiteral("saved.DZM"), {'o', 'l', 'd'});
+        f.dialogs.saveFiles.push_back(earlier);
+        f.dialogs.shown.clear();
+        w.AdvGlowButton5->click();
+        ASSERT_FALSE(f.dialogs.shown.empty());
+        EXPECT_EQ(f.dialogs.shown.back().text, QStringLiteral("마킹 자료 저장 실패!"));
+        QFile kept(earlier);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("old"));
     }
 }
 

@@ -298,30 +298,14 @@ TEST_F(DepthScale, MarkingFileDielectricMovesTheDepthAxisWithTheButton)
 TEST_F(DepthScale, ADielectricThatWouldCarryADepthOutOfRangeIsRefusedAndChangesNothing)
 {
     const QString refused = QStringLiteral("유전율이 허용 범위를 벗어났습니다.");
-    // A scan as opened, a marker at 1.421 m; or a scan from a damaged
-    // marking file whose depth start is -1e308, taken to 81 first.
+    // A scan as opened, with a marker at 1.421 m or with none.
     const auto plain = [](DepthScale &t) {
         t.Open(t.RealSize(0, 50));
         t.SetMarker(1.0, 1.421);
     };
-    const auto damaged = [](DepthScale &t) {
-        const QString scan = t.dir.WriteScan(QStringLiteral("d.dzt"), t.RealSize(0, 50));
-        DztData carried;
-        ASSERT_EQ(carried.Load(scan), DztData::kLoaded);
-        carried.Normalize();
-        carried.InitTimeZero();
-        carried.depthStart = -1e308;
-        DzmContent content;
-        content.scan = &carried;
-        content.dielectricText = QStringLiteral("6");
-        content.gainText = QStringLiteral("1");
-        content.markerRows = {{QStringLiteral("1.0"), QStringLiteral("0.5")}};
-        content.headerTexts = std::vector<QString>(DzmState::kHeaderTexts, QString());
-        ASSERT_EQ(DzmBinaryFile::WriteDzmBinary(t.dir.Path(QStringLiteral("d.DZM")), content), DzmBinaryFile::kWritten);
-        ASSERT_EQ(OpenDztDzm(t.w(), scan), kOpened);
-        ApplyLoadedFile(t.w());
-        t.TypeDielectric(QStringLiteral("81"));
-        ASSERT_EQ(t.w().btnURATE->Hint(), QStringLiteral("81"));
+    const auto bare = [](DepthScale &t) {
+        t.Open(t.RealSize(0, 50));
+        ClearMarkers(t.w());
     };
     const struct {
         const char *label;
@@ -334,8 +318,18 @@ TEST_F(DepthScale, ADielectricThatWouldCarryADepthOutOfRangeIsRefusedAndChangesN
         // The marker would lie beyond the 10^9 m a marking file holds.
         {"typed 1e-300", plain, [](DepthScale &t) { t.TypeDielectric(QStringLiteral("1e-300")); }},
         {"typed 1e-20", plain, [](DepthScale &t) { t.TypeDielectric(QStringLiteral("1e-20")); }},
-        // The depth start would pass the range of a double.
-        {"81, then 0.5 on a damaged scan", damaged, [](DepthScale &t) { t.TypeDielectric(QStringLiteral("0.5")); }},
+        // Without markers: the scan's depths would pass 10^9 m, so would any
+        // marker placed on them.
+        {"no marker, typed 1e-20", bare, [](DepthScale &t) { t.TypeDielectric(QStringLiteral("1e-20")); }},
+        {"no marker, typed 1e-100", bare, [](DepthScale &t) { t.TypeDielectric(QStringLiteral("1e-100")); }},
+        {"no marker, typed 1e-300", bare, [](DepthScale &t) { t.TypeDielectric(QStringLiteral("1e-300")); }},
+        // The marker half way down stays within 10^9 m, the bottom of the
+        // scan would not.
+        {"calibrated to 1e11 cm", plain, [](DepthScale &t) { t.CalibrateTo(QStringLiteral("1e11")); }},
+        // The constant's stored text (15 digits) would read back above the
+        // largest double.
+        {"typed the largest double", plain,
+         [](DepthScale &t) { t.TypeDielectric(QStringLiteral("1.7976931348623157e308")); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
@@ -370,6 +364,12 @@ TEST_F(DepthScale, ADielectricThatWouldCarryADepthOutOfRangeIsRefusedAndChangesN
     ASSERT_EQ(DzmBinaryFile::ReadDzmBinary(saved, reread, list), DzmBinaryFile::kRead);
     ASSERT_EQ(list.cells.size(), 1u);
     EXPECT_EQ(list.cells[0].depth, QStringLiteral("1.421"));
+
+    // A large constant that is taken names itself on the button in the
+    // general form, and the button's text reads back as the constant.
+    TypeDielectric(QStringLiteral("1e300"));
+    EXPECT_EQ(w().btnURATE->Caption(), QStringLiteral("1E300"));
+    EXPECT_EQ(NumberFormat::ParseFloat(w().btnURATE->Hint()).value_or(0), 1e300);
 }
 
 }  // namespace

@@ -14,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <random>
 
 namespace {
@@ -521,6 +524,18 @@ TEST(DzmBinaryWrite, AFailedSaveKeepsThePreviousFile)
     const QString path = dir.Write("keep.DZM", {'o', 'l', 'd'});
     DztData badWindow;
     badWindow.traceWindowEnd = INT32_MAX;
+    // Scans the reader would refuse: each is the fields' scan with one value spoiled.
+    const auto spoiled = [&](const std::function<void(DztData &)> &spoil) {
+        auto copy = std::make_shared<DztData>();
+        copy->CopyFrom(*scan);
+        spoil(*copy);
+        return copy;
+    };
+    const auto farDepth = spoiled([](DztData &s) { s.fullDepthEnd = 1e300; });
+    const auto farDistance = spoiled([](DztData &s) { s.distStart = -2e9; });
+    const auto unreadableConstant = spoiled([](DztData &s) { s.dielectric = 1.7976931348623157e308; });
+    const auto nanSample = spoiled([](DztData &s) { s.samples[1][2] = std::nan(""); });
+    const auto twoSamples = spoiled([](DztData &s) { s.AllocateSamples(4, 2); });
     struct Case {
         const char *name;
         std::function<void(DzmContent &)> spoil;
@@ -531,6 +546,16 @@ TEST(DzmBinaryWrite, AFailedSaveKeepsThePreviousFile)
         {"zone count", [](DzmContent &c) { c.zoneGain.count = 21; }},
         {"header texts", [](DzmContent &c) { c.headerTexts.resize(12); }},
         {"scan window", [&](DzmContent &c) { c.scan = &badWindow; }},
+        // What the reader refuses as damage is not written either.
+        {"marker beyond 10^9 m", [](DzmContent &c) { c.markerRows[0].depth = QStringLiteral("1000000001"); }},
+        {"marker text reading back above a double",
+         [](DzmContent &c) { c.markerRows[2].distance = QStringLiteral("1.7976931348623157e308"); }},
+        {"zone gain not finite", [](DzmContent &c) { c.zoneGain.rawGain[1] = std::numeric_limits<double>::infinity(); }},
+        {"scan depth axis beyond 10^9 m", [&](DzmContent &c) { c.scan = farDepth.get(); }},
+        {"scan distance axis beyond 10^9 m", [&](DzmContent &c) { c.scan = farDistance.get(); }},
+        {"scan constant reading back above a double", [&](DzmContent &c) { c.scan = unreadableConstant.get(); }},
+        {"scan sample not finite", [&](DzmContent &c) { c.scan = nanSample.get(); }},
+        {"scan of 2 samples per trace", [&](DzmContent &c) { c.scan = twoSamples.get(); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

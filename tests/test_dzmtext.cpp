@@ -275,7 +275,7 @@ TEST(DzmTextRead, HeaderAndZoneCountsOfZeroOrLessAnnounceNoLines)
     }
 }
 
-TEST(DzmTextDamaged, MissingTokensLinesAndExcessCountsAreRefused)
+TEST(DzmTextDamaged, MissingTokensLinesExcessCountsAndValuesBeyondTheFormatAreRefused)
 {
     const std::string scanHead = "DATA,15\n2,3,0,0,0,3,0,3\n1,2,3,4,5,6,7,8\n1,2,3,4,5,6,7,8\n";
     struct Case {
@@ -299,6 +299,16 @@ TEST(DzmTextDamaged, MissingTokensLinesAndExcessCountsAreRefused)
         {"window value near the int limit", "DATA,15\n1,1,0,2147483000,0,1,0,1\n1,2,3,4,5,6,7,8\n1,2,3,4,5,6,7,8\n0\n"},
         {"empty sample line", scanHead + "1\n2\n\n4\n5\n6\n"},
         {"file ends inside the samples", scanHead + "1\n2\n3\n4\n"},
+        // Axes a marking file cannot hold, and a scan constant whose text
+        // would not read back as a number.
+        {"depth axis beyond 10^9 m",
+         "DATA,15\n2,3,0,0,0,3,0,3\n1,2,3,4,5,6,7,1e300\n1,2,3,4,5,6,7,8\n1\n2\n3\n4\n5\n6\n"},
+        {"whole distance beyond 10^9 m",
+         "DATA,15\n2,3,0,0,0,3,0,3\n1,2,3,4,5,-1000000001,7,8\n1,2,3,4,5,6,7,8\n1\n2\n3\n4\n5\n6\n"},
+        {"whole depth beyond 10^9 m",
+         "DATA,15\n2,3,0,0,0,3,0,3\n1,2,3,4,5,6,7,8\n1,2,3,2e9,5,6,7,8\n1\n2\n3\n4\n5\n6\n"},
+        {"scan constant above the largest double in 15 digits",
+         "DATA,15\n2,3,0,0,0,3,0,3\n1,2,3,4,5,6,7,8\n1,2,3,4,1.7976931348623157e308,6,7,8\n1\n2\n3\n4\n5\n6\n"},
     };
     TestDir dir;
     for (const Case &c : cases) {

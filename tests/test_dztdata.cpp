@@ -621,10 +621,10 @@ TEST(DztLifecycle, WindowsAreKeptWithinTheScan)
         {0, 2000, 0, 3000, 0, 3000, {0, 40, 0, 64, 0, 64}},
         {-2000, 0, -3000, 64, -3000, 64, {0, 0, 0, 64, 0, 64}},
         {10, 30, 5, 64, 8, 60, {10, 30, 5, 64, 8, 60}},  // within: kept
-        // Starts past their ends would leave nothing to show: the whole scan.
+        // Starts past their ends, whatever they would leave: the whole scan.
         {50, 45, 100, 10, 70, -1, {0, 0, 0, 64, 0, 64}},
         {39, 0, 62, 64, 60, 61, {0, 0, 0, 64, 0, 64}},
-        {10, 0, 5, 64, 30, 20, {10, 0, 5, 64, 5, 64}},
+        {10, 0, 5, 64, 30, 20, {0, 0, 5, 64, 5, 64}},  // 10..0 would leave 30 traces
     };
     for (const Case &c : cases) {
         DztData scan;

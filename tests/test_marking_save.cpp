@@ -2,6 +2,7 @@
 // close path: a save never targets the marking file of a scan the window no
 // longer shows, a failed save never loses the markings at closing, and the
 // marking file is written under the chosen name with ".DZM".
+#include "dialogs/Fmin.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ScanFiles.h"
 
@@ -11,6 +12,8 @@
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -280,6 +283,95 @@ TEST(SaveCommand, AFileUnderTheMarkingNameIsReplacedOnlyWhenTheOperatorSaysSo)
         const QString chosen = s.dir.Path(QString::fromUtf8(c.chosen));
         if (chosen != target)
             EXPECT_FALSE(QFile::exists(chosen)) << "nothing is written under the chosen name itself";
+    }
+}
+
+// What a save calls done opens again with its markers. The operator types a
+// dielectric constant, clicks a marker into the image and saves, twice over,
+// reopening after each save: a constant under which the scan's depths would
+// pass the 10^9 m a marking file holds, or whose stored text would not read
+// back as a number, is refused and changes nothing.
+TEST(SaveCommand, WhatASaveCallsDoneOpensAgain)
+{
+    const QString outOfRange = QStringLiteral("유전율이 허용 범위를 벗어났습니다.");
+    for (const char *typed : {"1e-20", "1e-100", "1e-300", "1.7976931348623157e308"}) {
+        SCOPED_TRACE(typed);
+        OpenedWindow s;
+        const QString scan = s.dir.Path(QStringLiteral("line.dzt"));
+        const QString dzm = s.dir.Path(QStringLiteral("line.DZM"));
+        s.OpenByButton(scan);
+        ASSERT_EQ(s.w.ScanLoaded, 1);
+        ASSERT_EQ(MarkerCount(s.w), 0);
+        const QString hint = s.w.btnURATE->Hint();
+        s.dialogs.shown.clear();
+        s.dialogs.modal.push_back([typed](QDialog &dialog) {
+            dynamic_cast<TFIn &>(dialog).Edit1->setText(QString::fromLatin1(typed));
+            return int(QDialog::Accepted);
+        });
+        s.w.btnURATE->click();
+        EXPECT_TRUE(s.Texts().contains(outOfRange)) << s.Texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(s.w.btnURATE->Hint(), hint);
+        s.w.cbMarking->click();
+        ASSERT_TRUE(s.w.cbMarking->Checked());
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(round);
+            Click(s.w.Image321, QPoint(40 * round, s.w.Image321->height() / 2));
+            ASSERT_EQ(MarkerCount(s.w), round);
+            const QString depth = s.w.Grid1->Cell(5, round);
+            s.dialogs.shown.clear();
+            s.dialogs.saveFiles.push_back(dzm);
+            s.w.AdvGlowButton5->click();
+            EXPECT_TRUE(s.Texts().contains(kSaved)) << s.Texts().join(QLatin1Char('|')).toStdString();
+            s.dialogs.shown.clear();
+            s.dialogs.yesNo.push_back(false);  // "새창에서 열까요?": here
+            s.OpenByButton(scan);
+            EXPECT_FALSE(s.Texts().contains(QStringLiteral("DZM 마킹파일 열기 실패.")));
+            EXPECT_EQ(MarkerCount(s.w), round);
+            EXPECT_EQ(s.w.Grid1->Cell(5, round), depth);
+            if (MarkerCount(s.w) != round)
+                break;
+        }
+    }
+}
+
+// A window holding what the marking reader would refuse (a marker beyond
+// 10^9 m, depths of a scan whose header gives an absurd range) does not save:
+// the save says so and the earlier marking file stays byte for byte.
+TEST(SaveCommand, ContentTheReaderWouldRefuseIsNotSaved)
+{
+    const struct {
+        const char *label;
+        std::function<void(OpenedWindow &)> open;
+    } cases[] = {
+        {"a marker 2e9 m deep", [](OpenedWindow &s) {
+             s.OpenByButton(s.dir.Path(QStringLiteral("line.dzt")));
+             s.w.Grid1->SetCell(4, 1, QStringLiteral("1"));
+             s.w.Grid1->SetCell(5, 1, QStringLiteral("2000000000"));
+         }},
+        {"a scan range of 1e30 ns", [](OpenedWindow &s) {
+             DztSynth::Params p = ScanFiles::SmallScan();
+             p.rangeNs = 1e30f;
+             s.OpenByButton(s.dir.WriteScan(QStringLiteral("line.dzt"), p));
+             ASSERT_GT(MainScan->depthEnd, 1e9);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        OpenedWindow s;
+        ASSERT_NO_FATAL_FAILURE(c.open(s));
+        ASSERT_EQ(s.w.ScanLoaded, 1);
+        const QString dzm = s.dir.Path(QStringLiteral("line.DZM"));
+        const QByteArray earlier("DZM,2.2 an earlier marking file");
+        s.dir.Write(QStringLiteral("line.DZM"), std::vector<uint8_t>(earlier.begin(), earlier.end()));
+        MarkingModified = true;
+        s.dialogs.shown.clear();
+        s.dialogs.saveFiles.push_back(dzm);
+        s.w.AdvGlowButton5->click();
+        EXPECT_EQ(s.Texts(), (QStringList{QStringLiteral("계측 DZM 파일|*.DZM"), kSaveFailed}));
+        EXPECT_EQ(Bytes(dzm), earlier);
+        EXPECT_TRUE(MarkingModified);
+        EXPECT_EQ(QDir(s.dir.Path(QString())).entryList(QDir::Files),
+                  (QStringList{QStringLiteral("line.DZM"), QStringLiteral("line.dzt")}));
     }
 }
 

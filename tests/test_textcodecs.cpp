@@ -44,6 +44,19 @@ TEST(NumberFormat, MasksAndParsing)
     EXPECT_EQ(NumberFormat::FormatFloat("0", 12.6), "13");
     EXPECT_EQ(NumberFormat::FormatFloat("0.0", -0.01), "0.0");
     EXPECT_EQ(NumberFormat::FormatFloat("0.0000", 0.5), "0.5000");
+    // More than 18 digits before the point: the general form, as FloatToStr
+    // writes it, instead of hundreds of digits on a button or a ruler.
+    const struct {
+        const char *mask;
+        double value;
+        const char *text;
+    } large[] = {{"0.0", 1e17, "100000000000000000.0"},
+                 {"0.0", 1e18, "1E18"},
+                 {"0.000", -2.5e20, "-2.5E20"},
+                 {"0.0", 1e300, "1E300"},
+                 {"0", 1.7976931348623157e308, "1.79769313486232E308"}};
+    for (const auto &c : large)
+        EXPECT_EQ(NumberFormat::FormatFloat(c.mask, c.value).toStdString(), c.text) << c.value;
     EXPECT_EQ(NumberFormat::ParseFloat(" 6.5 ").value_or(-1), 6.5);
     EXPECT_FALSE(NumberFormat::ParseFloat("abc").has_value());
     EXPECT_FALSE(NumberFormat::ParseFloat("").has_value());
