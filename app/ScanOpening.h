@@ -16,9 +16,11 @@ constexpr int kHandedToNewWindow = -9;     // OpenWithChoice: a new instance too
 // The program file a new instance runs, in ProgramDir.
 QString ProgramFileName();
 
-// Opens the pair of a ".DZT" or ".DZM" path (extension in any case) here:
-// empties the marker table and the view, switches zone gains off, reads the
-// DZT into MainScan, names it in LabelFN and the caption, normalises it and
+// Opens the pair of a ".DZT" or ".DZM" path (extension in any case; a
+// relative path counts from the working folder) here: empties the marker
+// table and the view, switches zone gains off, reads the DZT into MainScan,
+// names it in LabelFN (its hint the absolute name, DzmPath::AbsoluteName)
+// and the caption, normalises it and
 // sets its time zero, then reads the marking file of the same base name if
 // there is one (text form first, then binary) into LoadedDzm and Grid1. On
 // a file system that tells case apart, a partner whose extension differs
