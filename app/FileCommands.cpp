@@ -2,6 +2,7 @@
 
 #include "app/Fm1.h"
 #include "app/ScanOpening.h"
+#include "scan/DzmPath.h"
 #include "scan/NumberFormat.h"
 #include "view/HeaderGrid.h"
 #include "view/MarkerOperations.h"
@@ -116,10 +117,14 @@ void ApplyLoadedFile(TF1 &form)
     form.PaintScope->Refresh();
 }
 
-void OpenFiles(TF1 &form, const QStringList &files)
+void OpenFiles(TF1 &form, const QStringList &given)
 {
-    if (files.isEmpty())
+    if (given.isEmpty())
         return;
+    // A new instance gets names that hold wherever it runs.
+    QStringList files;
+    for (const QString &file : given)
+        files << DzmPath::AbsoluteName(file);
     if (files.size() == 1) {
         if (OpenWithChoice(form, files[0]) > 0)
             ApplyLoadedFile(form);

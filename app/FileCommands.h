@@ -17,5 +17,6 @@ void ApplyLoadedFile(TF1 &form);
 // window moves to the screen's top-left corner, the first file opens here
 // (or in a new instance while a scan is shown) and each further one in a new
 // instance, 25 pixels lower and 50 further right than the one before, with a
-// pause of one second after each start.
+// pause of one second after each start. Relative names count from the
+// working folder; every file goes on by its absolute name.
 void OpenFiles(TF1 &form, const QStringList &files);

@@ -16,6 +16,7 @@
 #include "report/JpgPicture.h"
 #include "report/ReportTemplate.h"
 #include "report/ReportTexts.h"
+#include "scan/DzmPath.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -41,15 +42,22 @@ QString ListedFile(const StringGrid &list, int row)
     return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
 }
 
+// Whether the window shows the scan of a listed file: a scan is loaded and
+// LabelFN names it (the row may name its DZT or its marking file, under any
+// name of it). A failed open empties the window and names no file, so an
+// emptied window shows no listed file.
+bool ShowsListedFile(const TF1 &form, const QString &path)
+{
+    return form.ScanLoaded == 1 && DzmPath::SameScan(path, form.LabelFN->Hint());
+}
+
 // Puts a listed file into the window. The shown scan is used as it stands
-// (unsaved markings and view settings included) when it is that file;
-// otherwise the file is opened and applied. A failed open empties the window
-// but leaves LabelFN naming the previous scan, so the comparison holds only
-// while a scan is loaded. False when the file could not be opened (the
-// opening has shown why).
+// (unsaved markings and view settings included) when it is that file's scan;
+// otherwise the file is opened and applied. False when the file could not be
+// opened (the opening has shown why).
 bool ShowListedFile(TF1 &form, const QString &path)
 {
-    if (form.ScanLoaded == 1 && path == form.LabelFN->Hint())
+    if (ShowsListedFile(form, path))
         return true;
     if (OpenDztDzm(form, path) < kOpened)
         return false;
@@ -85,7 +93,7 @@ bool BatchReplacesTheShownScan(const TF1 &form)
         const QString path = ListedFile(*form.GridFiles, row);
         if (path.isEmpty())
             return false;
-        if (form.ScanLoaded != 1 || path != form.LabelFN->Hint())
+        if (!ShowsListedFile(form, path))
             return true;
     }
 }

@@ -37,14 +37,14 @@ void ReportHandedOverOpen(TF1 &form)
     QTimer::singleShot(0, &form, &QWidget::close);
 }
 
-// The row of the file list that holds path in column 2 (case counts), or -1.
+// The first row of the file list whose file (column 2) is the scan at path,
+// by DzmPath::SameScan: the scan's DZT or its marking file, under any name of
+// it. -1 when none is.
 int ListedRow(const StringGrid &list, const QString &path)
 {
-    for (int r = 1; r < list.RowCount(); ++r) {
-        const QString cell = list.Cell(2, r);
-        if (!cell.isEmpty() && cell == path)
+    for (int r = 1; r < list.RowCount(); ++r)
+        if (DzmPath::SameScan(list.Cell(2, r), path))
             return r;
-    }
     return -1;
 }
 
@@ -106,7 +106,7 @@ void TF1::AdvGlowButton5Click(QObject *)
     }
     if (row > 0) {
         GridFiles->SetCell(1, row, QFileInfo(target).fileName());
-        GridFiles->SetCell(2, row, target);
+        GridFiles->SetCell(2, row, DzmPath::AbsoluteName(target));
     }
     dialogs.ShowMessage(QStringLiteral("자료 저장 완료!"));
     MarkingModified = false;
@@ -157,7 +157,7 @@ void TF1::AdvGlowButton4Click(QObject *)
             GridFiles->SetRowCount(n + 1);
         GridFiles->SetCell(0, n, QString::number(n));
         GridFiles->SetCell(1, n, QFileInfo(file).fileName());
-        GridFiles->SetCell(2, n, file);
+        GridFiles->SetCell(2, n, DzmPath::AbsoluteName(file));
         ++n;
     }
 }

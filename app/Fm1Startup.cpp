@@ -4,6 +4,7 @@
 
 #include "app/ConfigFile.h"
 #include "platform/AppErrors.h"
+#include "scan/DzmPath.h"
 #include "view/HeaderGrid.h"
 #include "view/MarkerTable.h"
 
@@ -72,7 +73,7 @@ void TF1::ReadCommandLine()
         StartTop = StrToInt(arguments_[2]);
         StartLeft = StrToInt(arguments_[3]);
         if (QFileInfo::exists(arguments_[1])) {
-            LabelFN->SetHint(arguments_[1]);
+            LabelFN->SetHint(DzmPath::AbsoluteName(arguments_[1]));
             LabelFN->Tag = 4;
         } else {
             TerminateRequested = true;

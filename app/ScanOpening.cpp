@@ -80,8 +80,9 @@ QString ProgramFileName()
 #endif
 }
 
-int OpenDztDzm(TF1 &form, const QString &path)
+int OpenDztDzm(TF1 &form, const QString &given)
 {
+    const QString path = DzmPath::AbsoluteName(given);
     const auto pair = DzmPath::ScanPairOf(path);
     if (!pair) {
         Warn(QStringLiteral("DZT 열기 실패"));
@@ -104,7 +105,7 @@ int OpenDztDzm(TF1 &form, const QString &path)
         return kOpenFailed;
     }
     const QString name = QFileInfo(dzt).fileName();
-    form.LabelFN->SetHint(dzt);
+    form.LabelFN->SetHint(DzmPath::AbsoluteName(dzt));
     form.LabelFN->SetCaption(name);
     form.setWindowTitle(QStringLiteral("Quarvex ") + name);
     MainScan->Normalize();

@@ -1,5 +1,8 @@
 #include "scan/DzmPath.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace DzmPath {
@@ -11,6 +14,24 @@ qsizetype ExtensionDot(const QString &path)
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
     const qsizetype sep = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return dot > sep ? dot : -1;
+}
+
+#ifdef Q_OS_WIN
+constexpr Qt::CaseSensitivity kNameCase = Qt::CaseInsensitive;
+#else
+constexpr Qt::CaseSensitivity kNameCase = Qt::CaseSensitive;
+#endif
+
+bool IsPairExtension(const QString &ext)
+{
+    return ext.compare(QLatin1String(".DZT"), Qt::CaseInsensitive) == 0 ||
+           ext.compare(QLatin1String(".DZM"), Qt::CaseInsensitive) == 0;
+}
+
+// The absolute, clean form of a name, in "/" separators.
+QString CleanAbsolute(const QString &path)
+{
+    return QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(path)).absoluteFilePath());
 }
 
 }  // namespace
@@ -45,6 +66,24 @@ std::optional<ScanPair> ScanPairOf(const QString &path)
     if (ext.compare(QLatin1String(".DZM"), Qt::CaseInsensitive) == 0)
         return ScanPair{base + QStringLiteral(".DZT"), path};
     return std::nullopt;
+}
+
+QString AbsoluteName(const QString &path)
+{
+    return path.isEmpty() ? QString() : QDir::toNativeSeparators(CleanAbsolute(path));
+}
+
+bool SameScan(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QString x = CleanAbsolute(a);
+    const QString y = CleanAbsolute(b);
+    const qsizetype xDot = ExtensionDot(x);
+    const qsizetype yDot = ExtensionDot(y);
+    if (xDot >= 0 && yDot >= 0 && IsPairExtension(x.mid(xDot)) && IsPairExtension(y.mid(yDot)))
+        return x.left(xDot).compare(y.left(yDot), kNameCase) == 0;
+    return x.compare(y, kNameCase) == 0;
 }
 
 }  // namespace DzmPath

@@ -29,4 +29,19 @@ struct ScanPair {
 // with ".DZT". nullopt for any other extension (or none).
 std::optional<ScanPair> ScanPairOf(const QString &path);
 
+// The name the program keeps for a file, wherever the name came from (the
+// command line, a drop, a dialog, a handed-over "A" line): absolute against
+// the working folder, without "." and ".." steps or doubled separators, in
+// the platform's native separators. Empty stays empty.
+QString AbsoluteName(const QString &path);
+
+// Whether two names denote the same scan: their absolute names (as above,
+// either separator accepted) are equal, where a ".DZT" and a ".DZM" name of
+// one base (the extensions in any case) count as equal, a scan and its
+// marking file being one scan. The rest of a name is compared as the file
+// system compares it: in any case on Windows, case for case elsewhere. An
+// empty name denotes no scan. No file needs to exist, and links are not
+// followed.
+bool SameScan(const QString &a, const QString &b);
+
 }  // namespace DzmPath

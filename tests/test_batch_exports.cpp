@@ -305,8 +305,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BatchExports, AFailedOpenDoesNotPassTheEmptiedWindowOffAsThePreviousScan)
 {
-    // After the damaged file the window is empty while LabelFN still names
-    // a: the next row, a itself, is opened again rather than pictured blank.
+    // After the damaged file the window is empty and names no file: the
+    // next row, a itself, is opened again rather than pictured blank.
     OpenHere(a);
     const QByteArray fresh = Reference(QStringLiteral("a.JPG"), false);
     List({bad, a});

@@ -236,13 +236,8 @@ TEST(FileList, SaveBesideAListedScanAsksBeforeOverwriting)
     EXPECT_EQ(s.form->GridFiles->Cell(1, 2), QStringLiteral("listed.DZM"));
     EXPECT_EQ(s.form->GridFiles->Cell(2, 2), dzm);
 
-    // The row now names the marking file: the scan is no longer found in
-    // the list, so the next save goes through the dialog.
-    s.dialogs.saveFiles.push_back(QString());
-    s.form->AdvGlowButton5->click();
-    EXPECT_EQ(s.dialogs.shown.back().kind, QStringLiteral("save"));
-
-    s.form->GridFiles->SetCell(2, 2, s.scan);
+    // The row now names the marking file, which is still the shown scan's:
+    // the next save goes beside it again and asks before replacing it.
     const qint64 before = QFileInfo(dzm).size();
     s.form->Grid1->SetCell(4, 1, QStringLiteral("1")), s.form->Grid1->SetCell(5, 1, QStringLiteral("1"));
     s.dialogs.yesNo.push_back(false);
@@ -253,6 +248,9 @@ TEST(FileList, SaveBesideAListedScanAsksBeforeOverwriting)
     s.dialogs.yesNo.push_back(true);
     s.form->AdvGlowButton5->click();
     EXPECT_EQ(QFileInfo(dzm).size(), before + 16);  // one marker more
+    for (const auto &shown : s.dialogs.shown)
+        EXPECT_NE(shown.kind, QStringLiteral("save")) << "no save dialog";
+    EXPECT_EQ(s.form->GridFiles->Cell(2, 2), dzm);
 }
 
 TEST(FileList, HiddenListSavesThroughTheDialogAndStillUpdatesTheRow)
