@@ -5,6 +5,7 @@
 #include "dialogs/Fmin.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ScanFiles.h"
+#include "tests/support/WindowClicks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,23 +26,6 @@ QByteArray Bytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void Click(QWidget *target, QPoint at)
-{
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &event);
-    }
-}
-
-int MarkerCount(const TF1 &w)
-{
-    int n = 0;
-    while (n + 1 < w.Grid1->RowCount() && !w.Grid1->Cell(4, n + 1).isEmpty())
-        ++n;
-    return n;
 }
 
 // A shown window that opened dir/name through the open button.

@@ -6,6 +6,7 @@
 #include "scan/DzmBinaryFile.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ScanFiles.h"
+#include "tests/support/WindowClicks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,14 +31,6 @@ QStringList Texts(const ScriptedDialogs &dialogs)
     for (const auto &s : dialogs.shown)
         texts << s.text;
     return texts;
-}
-
-int MarkerCount(const TF1 &w)
-{
-    int n = 0;
-    while (n + 1 < w.Grid1->RowCount() && !w.Grid1->Cell(4, n + 1).isEmpty())
-        ++n;
-    return n;
 }
 
 // A window showing "first.dzt" with three markers from its text marking file.

@@ -7,7 +7,9 @@
 #include "report/JpgPicture.h"
 #include "scan/DzmBinaryFile.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/ScanFiles.h"
+#include "tests/support/WindowClicks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,9 +25,6 @@
 #include <optional>
 #include <ostream>
 
-// Failures print names as text.
-void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace {
 
 const QString kAskSave = QStringLiteral("마킹이 수정되었습니다.\n\n저장하시겠습니까?");
@@ -36,23 +35,6 @@ QByteArray Bytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void Click(QWidget *target, QPoint at)
-{
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(target, &event);
-    }
-}
-
-int MarkerCount(const TF1 &w)
-{
-    int n = 0;
-    while (n + 1 < w.Grid1->RowCount() && !w.Grid1->Cell(4, n + 1).isEmpty())
-        ++n;
-    return n;
 }
 
 // The markers of a saved marking file, or -1 when it cannot be read.
