@@ -517,21 +517,21 @@ void TF1::closeEvent(QCloseEvent *event)
     if (closeUnderWay_)
         return;  // the same request again
     closeUnderWay_ = true;
-    closeInputHold_ = std::make_unique<InputHold>(this);
     // A close that arrives while a command waits for the operator (inside
     // its message box or dialog) waits for the end of that command: the
     // command goes on using what the close would free.
-    if (!Dialogs::CommandWaiting()) {
-        CloseOpenLists();
+    const bool commandWaits = Dialogs::CommandWaiting();
+    if (!commandWaits && !MarkingModified) {
         // Nothing to ask: the close is decided here and now.
-        if (!MarkingModified) {
-            if (DecideClose()) {
-                FormClose(this);
-                event->accept();
-            }
-            return;
+        if (DecideClose()) {
+            FormClose(this);
+            event->accept();
         }
+        return;
     }
+    closeInputHold_ = std::make_unique<InputHold>(this);
+    if (!commandWaits)
+        CloseOpenLists();  // now: a click queued on an open menu finds it closed
     Dialogs::AfterWaiting(this, [this] { RunClose(); });
 }
 

@@ -129,10 +129,11 @@ public:
     // Takes a new dielectric constant for the shown scan (typed or from a
     // depth calibration): the button shows it (hint as given, caption with
     // "0.0"), and every depth of the scan and of the markers scales by one
-    // factor. A constant that is no finite number above zero, or one that
-    // would carry a depth of the scan out of the range of numbers or a
-    // marker's past what a marking file holds, is refused with a message,
-    // and nothing changes. True when taken.
+    // factor. A constant that DztData::DielectricFactor refuses (no finite
+    // number above zero, a stored text that would not read back, or a depth
+    // of the scan past what a marking file holds) or that would carry a
+    // marker's depth past that limit is refused with a message, and nothing
+    // changes. True when taken.
     bool ChangeDielectricOrSay(double dielectric, const QString &hint);
     // True when an "A" command line named a missing file: the program ends
     // without showing the window.

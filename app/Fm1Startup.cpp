@@ -4,7 +4,6 @@
 
 #include "app/ConfigFile.h"
 #include "platform/AppErrors.h"
-#include "scan/DzmPath.h"
 #include "view/HeaderGrid.h"
 #include "view/MarkerTable.h"
 
@@ -73,7 +72,7 @@ void TF1::ReadCommandLine()
         StartTop = StrToInt(arguments_[2]);
         StartLeft = StrToInt(arguments_[3]);
         if (QFileInfo::exists(arguments_[1])) {
-            LabelFN->SetHint(DzmPath::AbsoluteName(arguments_[1]));
+            LabelFN->SetHint(arguments_[1]);  // made absolute by the open
             LabelFN->Tag = 4;
         } else {
             TerminateRequested = true;

@@ -105,7 +105,7 @@ int OpenDztDzm(TF1 &form, const QString &given)
         return kOpenFailed;
     }
     const QString name = QFileInfo(dzt).fileName();
-    form.LabelFN->SetHint(DzmPath::AbsoluteName(dzt));
+    form.LabelFN->SetHint(dzt);  // absolute: it derives from path
     form.LabelFN->SetCaption(name);
     form.setWindowTitle(QStringLiteral("Quarvex ") + name);
     MainScan->Normalize();

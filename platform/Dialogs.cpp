@@ -38,12 +38,19 @@ void Queue(QObject *receiver, std::function<void()> action)
     QMetaObject::invokeMethod(receiver, std::move(action), Qt::QueuedConnection);
 }
 
+// Every message box of the program stays on top and blocks the whole
+// application while it is up.
+void MakeModalOnTop(QMessageBox &box)
+{
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.setWindowModality(Qt::ApplicationModal);
+}
+
 int Box(QMessageBox::Icon icon, const QString &caption, const QString &text, QMessageBox::StandardButtons buttons)
 {
     Dialogs::Waiting waiting;
     QMessageBox box(icon, caption, text, buttons);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.setWindowModality(Qt::ApplicationModal);
+    MakeModalOnTop(box);
     return box.exec();
 }
 
@@ -117,8 +124,7 @@ Dialogs::Answer QtDialogs::AskYesNoOrDismiss(const QString &text, const QString 
 {
     Waiting waiting;
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint);
-    box.setWindowModality(Qt::ApplicationModal);
+    MakeModalOnTop(box);
     // Escape and the box's close button would click No, the escape button Qt
     // picks by itself; they click a hidden button instead, which answers
     // nothing.

@@ -19,6 +19,7 @@ std::optional<T> Take(std::deque<T> &queue, int &unanswered)
 }  // namespace
 
 ScriptedDialogs::ScriptedDialogs() : before_(Dialogs::Install(this)) {}
+ScriptedDialogs::~ScriptedDialogs() { Dialogs::Install(before_); }
 
 void ScriptedDialogs::Interaction(const QString &kind, const QString &caption, const QString &text)
 {
@@ -26,7 +27,6 @@ void ScriptedDialogs::Interaction(const QString &kind, const QString &caption, c
     if (meanwhile)
         meanwhile(shown.back());
 }
-ScriptedDialogs::~ScriptedDialogs() { Dialogs::Install(before_); }
 
 void ScriptedDialogs::ShowMessage(const QString &text)
 {

@@ -465,7 +465,7 @@ std::optional<double> DztData::DielectricFactor(double dielectricArg) const
 
 bool DztData::DielectricStorable(double dielectricArg)
 {
-    return std::isfinite(dielectricArg) && dielectricArg > 0 && NumberFormat::TextReadsBack(dielectricArg);
+    return dielectricArg > 0 && NumberFormat::TextReadsBack(dielectricArg);  // NaN and infinity fail both
 }
 
 std::optional<double> DztData::DepthScale(double dielectricArg, bool &byEnds) const

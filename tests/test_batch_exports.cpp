@@ -269,9 +269,10 @@ TEST_P(BatchOverUnsavedMarkings, NoRunsTheBatchOverTheShownScanAsItStands)
     EXPECT_FALSE(QFileInfo::exists(dir.Path(QStringLiteral("a.DZM"))));
     EXPECT_FALSE(MarkingModified);
     EXPECT_EQ(w().LabelFN->Hint(), b);
-    if (!GetParam().workbook && std::string(GetParam().prefix) == "JPG_M_")
+    if (!GetParam().workbook && std::string(GetParam().prefix) == "JPG_M_") {
         EXPECT_EQ(Bytes(QDir(BatchFolders(QStringLiteral("JPG_M_"))[0]).filePath(QStringLiteral("a.JPG"))), shown)
             << "the shown scan with its unsaved marker";
+    }
 }
 
 // Nothing to ask: the markings are saved, or the batch only pictures the

@@ -387,8 +387,9 @@ TEST(DamagedMarkingFiles, NeverReachTheWindowAsNonFiniteOrOversizedValues)
             shown << s.text;
         EXPECT_EQ(shown.contains(kRefused), !c.accepted) << shown.join(QLatin1Char('|')).toStdString();
         // A damaged text file first says it could not be opened as one.
-        if (!c.accepted && !c.binary)
+        if (!c.accepted && !c.binary) {
             EXPECT_EQ(shown.value(0), QStringLiteral("파일열기 실패."));
+        }
         EXPECT_EQ(result, c.accepted && !c.binary ? kOpenedWithTextMarking : kOpened);
         if (!c.accepted) {
             // Nothing of a refused file is applied: the scan is shown alone.

@@ -401,7 +401,7 @@ TEST_F(DialogHandlers, RulerStepTakesAnyTextAndFallsBackToTheAutomaticStep)
     rulerAfterSettings(true, QStringLiteral("10"));  // the ruler takes the image's width
     const QImage automatic = rulerAfterSettings(true, QStringLiteral("10"));
     ASSERT_EQ(w().PaintTopRuler->Tag, 0);
-    for (const QString step : {QStringLiteral("abc"), QStringLiteral("1,5"), QStringLiteral("0"), QStringLiteral("-3")}) {
+    for (const QString &step : {QStringLiteral("abc"), QStringLiteral("1,5"), QStringLiteral("0"), QStringLiteral("-3")}) {
         const QImage ruler = rulerAfterSettings(false, step);
         EXPECT_EQ(w().PaintTopRuler->Hint(), step);
         EXPECT_EQ(w().PaintTopRuler->Tag, 1) << step.toStdString();
@@ -674,8 +674,9 @@ TEST_F(DialogHandlers, GainPickListPreviewsAndAChoiceSetsBoth)
     for (const Case &c : items) {
         double gain = -1;
         EXPECT_EQ(GainOfPickItem(QString::fromLatin1(c.text), gain), c.isGain) << c.text;
-        if (c.isGain)
+        if (c.isGain) {
             EXPECT_EQ(gain, c.gain) << c.text;
+        }
     }
 
     const int x04 = w().ComboBox1->findText(QStringLiteral("x0.4"));

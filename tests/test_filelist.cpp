@@ -103,6 +103,8 @@ TEST(FileList, RightClickOnTheListOrTheBatchButtonShowsTheBatchMenu)
 // dialog offered and the one it had selected. A dialog that never lists its
 // folder is cancelled after ten seconds.
 struct TypingOperator {
+    TypingOperator(QString typedText, int listedFiles) : text(std::move(typedText)), listed(listedFiles) {}
+
     QString text;
     int listed = 0;
     QStringList nameFilters;

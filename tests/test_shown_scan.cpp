@@ -165,6 +165,16 @@ protected:
                 return Bytes(QDir(dir.Path(entry)).filePath(QStringLiteral("line.JPG")));
         return "<no batch folder>";
     }
+    // The batch of pictures with markers over the list: it asks nothing,
+    // marks the row done and pictures the window as it stands.
+    void ExpectTheBatchToPictureTheWindowAsItStands(const char *what)
+    {
+        const QByteArray shown = Reference();
+        w().MenuItem5->trigger();
+        EXPECT_EQ(asked, QStringList());
+        EXPECT_EQ(w().GridFiles->Cell(0, 1), QStringLiteral("0"));
+        EXPECT_TRUE(BatchPicture() == shown) << what;
+    }
     void RemoveBatchFolders() const
     {
         for (const QString &entry : QDir(dir.Path(QString())).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
@@ -197,11 +207,7 @@ TEST_P(ShownScan, TheWindowNamesItsScanByItsFullName)
 // nothing and pictures the scan as it stands, unsaved marker included.
 TEST_P(ShownScan, ABatchOverTheShownScanAsksNothingAndPicturesItAsItStands)
 {
-    const QByteArray shown = Reference();
-    w().MenuItem5->trigger();
-    EXPECT_EQ(asked, QStringList());
-    EXPECT_EQ(w().GridFiles->Cell(0, 1), QStringLiteral("0"));
-    EXPECT_TRUE(BatchPicture() == shown) << "the picture holds the unsaved marker";
+    ExpectTheBatchToPictureTheWindowAsItStands("the picture holds the unsaved marker");
     EXPECT_EQ(MarkerCount(w()), 1);
     EXPECT_TRUE(MarkingModified);
 }
@@ -228,11 +234,7 @@ TEST_P(ShownScan, AfterASaveTheListedMarkingFileStillNamesTheShownScan)
     ASSERT_EQ(MarkerCount(w()), 2);
     f->dialogs.shown.clear();
 
-    const QByteArray shown = Reference();
-    w().MenuItem5->trigger();
-    EXPECT_EQ(asked, QStringList());
-    EXPECT_EQ(w().GridFiles->Cell(0, 1), QStringLiteral("0"));
-    EXPECT_TRUE(BatchPicture() == shown) << "the picture holds the marker added after the save";
+    ExpectTheBatchToPictureTheWindowAsItStands("the picture holds the marker added after the save");
     EXPECT_EQ(MarkerCount(w()), 2);
     ASSERT_TRUE(MarkingModified);
 
