@@ -557,9 +557,15 @@ bool TF1::DecideClose()
     CloseOpenLists();
     bool canClose = true;
     FormCloseQuery(this, canClose);
-    closeInputHold_.reset();
     closeUnderWay_ = false;
     closeDecided_ = canClose;
+    // A window that goes takes no more input until the process ends: a click
+    // queued with the close would otherwise reach a menu and start a command
+    // on the scan just freed. A window that stays takes input again.
+    if (canClose)
+        closeInputHold_ = std::make_unique<InputHold>(this);
+    else
+        closeInputHold_.reset();
     return canClose;
 }
 
@@ -580,6 +586,8 @@ bool TF1::ScanLoadedOrSay() const
 {
     if (ScanLoaded == 1)
         return true;
+    if (Gone())
+        return false;
     Dialogs::Current().ShowMessage(QStringLiteral("자료가 없습니다."));
     return false;
 }

@@ -126,6 +126,10 @@ public:
     // True when a scan is loaded; otherwise tells the operator "자료가 없습니다."
     // and gives false.
     bool ScanLoadedOrSay() const;
+    // The window's close was decided: its scan is torn down and it is going.
+    // No command runs any more; a handler called anyway returns at once,
+    // without a message, a dialog or a file.
+    bool Gone() const { return closeDecided_; }
     // Takes a new dielectric constant for the shown scan (typed or from a
     // depth calibration): the button shows it (hint as given, caption with
     // "0.0"), and every depth of the scan and of the markers scales by one

@@ -154,6 +154,8 @@ void RunPictureRows(TF1 &form, PictureKind kind, const QString &folder)
 
 void RunPictureBatch(TF1 &form, PictureKind kind, const QString &prefix)
 {
+    if (form.Gone())
+        return;
     const QString first = FirstListedFile(form);
     if (first.isEmpty() || MarkingsSavedInstead(form))
         return;
@@ -236,6 +238,8 @@ QString PrepareWorkbook(TF1 &form)
 
 void TF1::GridFilesDblClickCell(QObject *, int, int ARow)
 {
+    if (Gone())
+        return;
     const QString path = ListedFile(*GridFiles, ARow);
     if (path.isEmpty())
         return;
@@ -251,6 +255,8 @@ void TF1::MenuItem6Click(QObject *) { RunPictureBatch(*this, PictureKind::Screen
 
 void TF1::MenuItem10Click(QObject *)
 {
+    if (Gone())
+        return;
     const QString first = FirstListedFile(*this);
     if (first.isEmpty() || MarkingsSavedInstead(*this))
         return;

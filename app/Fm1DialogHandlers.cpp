@@ -128,6 +128,8 @@ void ApplyConfig(TF1 &form, const TFConfig &dialog)
 
 void TF1::AdvGlowButton1Click(QObject *)
 {
+    if (Gone())
+        return;
     ScopedDialog<TFConfig> dialog(FConfig, this);
     FillConfig(*this, *dialog);
     if (Dialogs::Current().RunModal(*dialog) == QDialog::Accepted)

@@ -69,6 +69,8 @@ bool TF1::SaveMarkingsOnRequest()
 
 void TF1::AdvGlowButton20Click(QObject *)
 {
+    if (Gone())
+        return;
     if (SaveMarkingsOnRequest())
         return;
     OpenFiles(*this, Dialogs::Current().OpenFiles(OpenDialog1));
@@ -76,6 +78,8 @@ void TF1::AdvGlowButton20Click(QObject *)
 
 void TF1::AdvGlowButton5Click(QObject *)
 {
+    if (Gone())
+        return;
     Dialogs &dialogs = Dialogs::Current();
     const int row = ListedRow(*GridFiles, LabelFN->Hint());
     QString target;
@@ -114,6 +118,8 @@ void TF1::AdvGlowButton5Click(QObject *)
 
 void TF1::FormActivate(QObject *)
 {
+    if (Gone())
+        return;
     if (LabelFN->Tag > 0) {
         move(StartLeft, StartTop);
         update();
@@ -134,6 +140,8 @@ void TF1::FormActivate(QObject *)
 // saving first, as "열기" does; Yes saves them and opens nothing.
 void TF1::HandleDroppedFiles(const QStringList &files)
 {
+    if (Gone())
+        return;
     if (SaveMarkingsOnRequest())
         return;
     OpenFiles(*this, files);
@@ -143,6 +151,8 @@ void TF1::AdvGlowButton3Click(QObject *) { Panel7->setVisible(Panel7->isHidden()
 
 void TF1::AdvGlowButton4Click(QObject *)
 {
+    if (Gone())
+        return;
     const QStringList files = Dialogs::Current().OpenFiles(OpenDialog1);
     if (files.isEmpty())
         return;

@@ -96,6 +96,8 @@ void TF1::N12OriSizeClick(QObject *) { N12OriSize->SetChecked(!N12OriSize->Check
 
 void TF1::CSV2Click(QObject *)
 {
+    if (Gone())
+        return;
     if (!HasMarkerRows(*this)) {
         Dialogs::Current().ShowMessage(QStringLiteral("마킹자료가 없습니다."));
         return;
@@ -109,6 +111,8 @@ void TF1::CSV2Click(QObject *)
 
 void TF1::XLS1Click(QObject *)
 {
+    if (Gone())
+        return;
     if (ScanLoaded < 1) {
         Dialogs::Current().MessageOk(QStringLiteral("자료가 없습니다"), QStringLiteral("주의"));
         return;

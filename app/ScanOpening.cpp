@@ -82,6 +82,8 @@ QString ProgramFileName()
 
 int OpenDztDzm(TF1 &form, const QString &given)
 {
+    if (!MainScan)  // the window is going: its scan is torn down
+        return kOpenFailed;
     const QString path = DzmPath::AbsoluteName(given);
     const auto pair = DzmPath::ScanPairOf(path);
     if (!pair) {

@@ -173,6 +173,118 @@ TEST_F(CloseQuestion, AClickThatCameWithTheCloseDoesNotRunInsideIt)
     EXPECT_EQ(MainScan, nullptr);
 }
 
+// Nothing is modified, so the close asks nothing and is decided at once; a
+// click on a menu item came with it. The window goes, and nothing runs after
+// it: no batch, no picture, no report, no box and no dialog.
+struct MenuCommand {
+    const char *name;
+    PopupMenu *(*menu)(TF1 &);
+    MenuItem *(*item)(TF1 &);
+};
+
+void PrintTo(const MenuCommand &c, std::ostream *os) { *os << c.name; }
+
+class DecidedClose : public CloseQuestion, public testing::WithParamInterface<MenuCommand> {};
+
+TEST_P(DecidedClose, NothingRunsAfterIt)
+{
+    List({m, t});
+    MarkingModified = false;  // the marker stays for the CSV report
+    PopupMenu *menu = GetParam().menu(w());
+    menu->popup(w().mapToGlobal(QPoint(300, 300)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    const QPoint at = menu->actionGeometry(GetParam().item(w())).center();
+
+    PostClose(w());
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(menu->windowHandle(),
+                                    new QMouseEvent(type, at, menu->mapToGlobal(at), Qt::LeftButton,
+                                                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                    Qt::NoModifier));
+    QTest::qWait(300);
+
+    EXPECT_FALSE(w().isVisible());
+    EXPECT_EQ(MainScan, nullptr);
+    QStringList shown;
+    for (const auto &s : f.dialogs.shown)
+        shown << s.kind + QLatin1Char(' ') + s.text;
+    EXPECT_EQ(shown, QStringList()) << "something ran after the close";
+    EXPECT_TRUE(BatchFolders().isEmpty()) << "the batch ran";
+    const QStringList written = QDir(dir.Path(QString()))
+                                    .entryList({QStringLiteral("*.JPG"), QStringLiteral("*.DZM"),
+                                                QStringLiteral("*.CSV"), QStringLiteral("*.XLS")},
+                                               QDir::Files);
+    EXPECT_EQ(written, QStringList());
+}
+
+// A command handler that runs after the close was decided (queued before it,
+// or called by other code) finds no scan and does nothing: it neither shows
+// nor writes anything and touches nothing that the close freed.
+TEST_F(CloseQuestion, HandlersAfterADecidedCloseDoNothing)
+{
+    List({m, t});
+    MarkingModified = false;
+    PostClose(w());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w().isVisible(); }));
+    ASSERT_EQ(MainScan, nullptr);
+    f.dialogs.shown.clear();
+    f.dialogs.anyYesNo = [](const QString &) { return true; };
+    f.dialogs.anyOpenFiles = [&](const Dialogs::FileRequest &) { return QStringList{t}; };
+    f.dialogs.anySaveFile = [&](const Dialogs::FileRequest &) { return dir.Path(QStringLiteral("out.DZM")); };
+    f.dialogs.anyFolder = [&](const QString &) { return dir.Path(QString()); };
+    f.dialogs.anyModal = [](QDialog &) { return int(QDialog::Accepted); };
+
+    using Handler = void (TF1::*)(QObject *);
+    const std::pair<const char *, Handler> handlers[] = {
+        {"open", &TF1::AdvGlowButton20Click},   {"save", &TF1::AdvGlowButton5Click},
+        {"settings", &TF1::AdvGlowButton1Click}, {"zone gain", &TF1::btnGuganClick},
+        {"flip", &TF1::btnLRConvClick},          {"dielectric", &TF1::btnURATEClick},
+        {"gain", &TF1::btnGainClick},            {"list files", &TF1::AdvGlowButton4Click},
+        {"delete row", &TF1::N7Click},           {"delete all", &TF1::N9Click},
+        {"sort", &TF1::N1Click},                 {"csv", &TF1::CSV2Click},
+        {"marking", &TF1::N8Click},              {"picture", &TF1::JPG1Click},
+        {"picture with markers", &TF1::JPG2Click}, {"screen picture", &TF1::JPG3Click},
+        {"workbook", &TF1::XLS1Click},           {"depth", &TF1::N12Click},
+        {"horizontal range", &TF1::N14Click},    {"vertical range", &TF1::N23Click},
+        {"picture batch", &TF1::MenuItem4Click}, {"marked picture batch", &TF1::MenuItem5Click},
+        {"screen batch", &TF1::MenuItem6Click},  {"workbook batch", &TF1::MenuItem10Click},
+    };
+    for (const auto &[name, handler] : handlers) {
+        SCOPED_TRACE(name);
+        (w().*handler)(nullptr);
+        QApplication::processEvents();
+    }
+    {
+        SCOPED_TRACE("file list double click");
+        w().GridFilesDblClickCell(w().GridFiles, 1, 2);
+    }
+    {
+        SCOPED_TRACE("drop");
+        w().HandleDroppedFiles({t});
+    }
+    QApplication::processEvents();
+
+    QStringList shown;
+    for (const auto &s : f.dialogs.shown)
+        shown << s.kind + QLatin1Char(' ') + s.text;
+    EXPECT_EQ(shown, QStringList());
+    EXPECT_EQ(f.dialogs.started.size(), 0u);
+    EXPECT_EQ(MainScan, nullptr);
+    EXPECT_EQ(w().ScanLoaded, 0);
+    EXPECT_FALSE(w().isVisible());
+    const QStringList everything = QDir(dir.Path(QString())).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    EXPECT_EQ(everything, (QStringList{QStringLiteral("m.DZT"), QStringLiteral("t.DZT")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, DecidedClose,
+    testing::Values(MenuCommand{"PictureBatch", [](TF1 &w) { return w.PopupMenu3; }, [](TF1 &w) { return w.MenuItem4; }},
+                    MenuCommand{"WorkbookBatch", [](TF1 &w) { return w.PopupMenu3; },
+                                [](TF1 &w) { return w.MenuItem10; }},
+                    MenuCommand{"ImageMenuPicture", [](TF1 &w) { return w.PopupMenu2; }, [](TF1 &w) { return w.JPG1; }},
+                    MenuCommand{"MarkerTableCsv", [](TF1 &w) { return w.PopupMenu1; }, [](TF1 &w) { return w.CSV2; }}),
+    [](const testing::TestParamInfo<MenuCommand> &info) { return std::string(info.param.name); });
+
 // The real question box, dismissed (Escape, or its window closed) instead of
 // answered: the command that asked goes no further and the markings stay.
 // No still discards them.
