@@ -138,10 +138,37 @@ void TF1::ScrollSyncWndProc(Qt::Orientation orientation, int newPosition)
     }
 }
 
+namespace {
+
+// The window opens dropped files where they are: for the source the drop is
+// a copy whenever it offers one. The action the window names while the drag
+// passes over it is what a source across the window system is told at the
+// drop, so it is set here and not only in the drop; a source that honours a
+// move would otherwise remove the operator's file.
+void TakeAsCopy(QDropEvent *event)
+{
+    if (event->possibleActions() & Qt::CopyAction) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->acceptProposedAction();
+    }
+}
+
+}  // namespace
+
 void TF1::dragEnterEvent(QDragEnterEvent *event)
 {
     if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+        TakeAsCopy(event);
+}
+
+void TF1::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        TakeAsCopy(event);
+    else
+        event->ignore();
 }
 
 void TF1::dropEvent(QDropEvent *event)
@@ -152,8 +179,6 @@ void TF1::dropEvent(QDropEvent *event)
             files << QDir::toNativeSeparators(url.toLocalFile());
     if (files.isEmpty())
         return;  // left ignored: the source learns that nothing was taken
-    // The files are opened where they are: for the source a copy.
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
+    TakeAsCopy(event);
     HandleDroppedFiles(files);
 }
