@@ -142,14 +142,17 @@ void TF1::N14Click(QObject *)
 {
     if (!ScanLoadedOrSay())
         return;
-    const double s = MainScan->EffectiveScansPerMetre();
+    // Traces per metre of the axis drawn (a carried scan keeps its own).
+    const double s = MainScan->DistanceScale();
+    const int traces = MainScan->traceCount;
     const int a = MainScan->traceWindowStart;
-    const int e = MainScan->traceWindowEnd == 0 ? MainScan->traceCount : MainScan->traceWindowEnd;
+    const int e = MainScan->traceWindowEnd == 0 ? traces : MainScan->traceWindowEnd;
+    const double whole = traces / s;
     ScopedDialog<TFDist> dialog(FDist, this);
     dialog->lblDistUnit->Tag = lblDistUnit->Tag;
     dialog->DistFrom = a / s;
     dialog->DistTo = e / s;
-    dialog->FullLength = MainScan->traceCount / s;
+    dialog->FullLength = whole;
     const double oldSpan = dialog->DistTo - dialog->DistFrom;
     if (Dialogs::Current().RunModal(*dialog) != QDialog::Accepted)
         return;
@@ -160,12 +163,23 @@ void TF1::N14Click(QObject *)
         return;
     }
     const double from = std::max(typed->first, 0.0);
-    const double to = std::min(typed->second, MainScan->fullDistEnd);
-    const int first = static_cast<int>(std::trunc(from * s));
-    const int end = static_cast<int>(std::trunc(to * s));
+    const double to = std::min(typed->second, whole);
+    // A start at or past the end (past the scan, or no number at all) shows
+    // nothing. Checked in metres: such a start may lie beyond any trace
+    // number an int holds.
+    if (!(from < to)) {
+        Dialogs::Current().ShowMessage(StartNotBelowEndMessage());
+        return;
+    }
+    // Within the scan's own traces, whatever its stored length says; an end
+    // at the whole length is the last trace, however the division rounds.
+    const double firstAt = std::min(from * s, double(traces));
+    const double endAt = to < whole ? std::min(to * s, double(traces)) : double(traces);
+    const int first = static_cast<int>(std::trunc(firstAt));
+    const int end = static_cast<int>(std::trunc(endAt));
     // A window needs three traces at least; a shorter one would show the
     // scan from its start to the last trace instead.
-    if (!(from < to) || end - first <= 2) {
+    if (end - first <= 2) {
         Dialogs::Current().ShowMessage(StartNotBelowEndMessage());
         return;
     }

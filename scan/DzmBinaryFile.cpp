@@ -371,7 +371,7 @@ bool ScanValuesSound(const DztData &scan)
                              scan.fullDistStart, scan.fullDistEnd, scan.depthStart, scan.depthEnd,
                              scan.timeStart,     scan.timeEnd,     scan.fullDepthStart, scan.fullDepthEnd,
                              scan.dielectric,    scan.gain,        scan.shiftedY};
-    return AllFinite(values, std::size(values)) && DzmScanValuesSound(scan);
+    return AllFinite(values, std::size(values)) && DzmScanValuesSound(scan) && DzmScanShowsSound(scan);
 }
 
 // What was decoded, before any of it is handed out.
@@ -472,6 +472,7 @@ int ReadDzmBinary(const QString &path, DzmState &out, DzmMarkerList &markers, QS
     list.listed = true;
     DecodeSettings(head, version, read);
     read.scan = std::make_unique<DztData>();
+    read.scan->fromMarkingFile = true;
     try {
         if (!ReadZones(in, I32(head + 77), F64(head + 81), read.zoneGain) || !ReadMarkers(in, list.cells) ||
             !ReadHeaderTexts(in, read) || !ReadScan(in, version, *read.scan))

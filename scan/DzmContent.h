@@ -52,6 +52,18 @@ inline bool DzmScanValuesSound(const DztData &scan)
     return NumberFormat::TextReadsBack(scan.dielectric);
 }
 
+// The same for the scan as the window shows it: once its stored windows are
+// kept within its traces and samples (DztData::KeepWindowsWithinScan), a
+// window cut to the scan shows a share of the stored axes in proportion,
+// which may carry them past the limit. Such a scan is refused too.
+inline bool DzmScanShowsSound(const DztData &scan)
+{
+    DztData shown;
+    shown.CopyValuesFrom(scan);  // the samples play no part
+    shown.KeepWindowsWithinScan();
+    return DzmScanValuesSound(shown);
+}
+
 // The markers a marking file supplied, ready for the marker table.
 struct DzmMarkerList {
     // True when the file carried a marker list (always for the binary form; a

@@ -214,6 +214,9 @@ bool ReadScanBlock(LineReader &in, DztData &scan)
         int64_t{traces} * samples > (in.Remaining() + 1) / 2)
         return false;
     scan.AllocateSamples(traces, samples);
+    scan.fromMarkingFile = true;
+    if (!DzmScanShowsSound(scan))
+        return false;
     double *dst = scan.samples.Data();
     Tokens t;
     for (size_t i = 0; i < scan.samples.Size(); ++i) {

@@ -105,6 +105,13 @@ void DztData::FreeSamples()
 
 void DztData::CopyFrom(const DztData &s)
 {
+    CopyValuesFrom(s);
+    rawSamples = s.rawSamples;
+    samples = s.samples;
+}
+
+void DztData::CopyValuesFrom(const DztData &s)
+{
     rawHeader = s.rawHeader;
     header = s.header;
     minSample = s.minSample;
@@ -132,8 +139,7 @@ void DztData::CopyFrom(const DztData &s)
     sampleWindowEnd = s.sampleWindowEnd;
     shiftCount = s.shiftCount;
     shiftedY = s.shiftedY;
-    rawSamples = s.rawSamples;
-    samples = s.samples;
+    fromMarkingFile = s.fromMarkingFile;
 }
 
 void DztData::AllocateSamples(int traces, int samplesCount)
@@ -163,6 +169,7 @@ int DztData::Load(const QString &path)
     if (ReadHeader(path) < 1)
         return kHeaderUnreadable;
     FreeSamples();
+    fromMarkingFile = false;
 
     const int64_t field = header.dataField;
     const int64_t channels = header.channels;
@@ -195,6 +202,10 @@ int DztData::Load(const QString &path)
     const int64_t scanBytes = perScan * channels * (bits / 8);
     const int64_t traces = (fileSize - offset) / scanBytes;
     if (traces < 1 || traces > std::numeric_limits<int32_t>::max())
+        return kNoWholeTrace;
+    // A distance axis no marking file can hold (a damaged scans-per-metre
+    // field) could never be saved, and no command brings it back.
+    if (!(double(traces) / EffectiveScansPerMetre() <= kCoordinateLimitM))
         return kNoWholeTrace;
 
     const int result = ReadSamples(path, offset, traces);
@@ -410,8 +421,11 @@ void DztData::FlipLeftRight()
         traceWindowStart = traceCount - traceWindowEnd;
         traceWindowEnd = traceCount - oldStart;
     }
+    // The mirrored window shows as many traces as before, over as long an
+    // axis. A carried axis keeps its own length, whatever a header says.
+    const double length = fromMarkingFile ? std::fabs(distEnd - distStart) : VisibleTraceCount() / EffectiveScansPerMetre();
     distStart = 0;
-    distEnd = VisibleTraceCount() / EffectiveScansPerMetre();
+    distEnd = length;
 }
 
 void DztData::SetTraceWindow(int first, int end)
@@ -419,7 +433,7 @@ void DztData::SetTraceWindow(int first, int end)
     traceWindowStart = first;
     traceWindowEnd = end;
     distStart = 0;
-    distEnd = VisibleTraceCount() / EffectiveScansPerMetre();
+    distEnd = VisibleTraceCount() / DistanceScale();
 }
 
 bool DztData::SetDepthWindow(double fromM, double toM)
@@ -635,6 +649,18 @@ double DztData::EffectiveScansPerMetre() const
 {
     const double spm = header.scansPerMetre;
     return std::isfinite(spm) && spm > 0 ? spm : 1.0;
+}
+
+double DztData::DistanceScale() const
+{
+    const double byHeader = EffectiveScansPerMetre();
+    if (!fromMarkingFile || traceCount <= 0)
+        return byHeader;
+    const double byAxis = traceCount / WholeDistance();
+    if (!std::isfinite(byAxis) || !(byAxis > 0))
+        return byHeader;
+    // The axis the header's value made, up to the rounding of a division.
+    return std::fabs(byAxis - byHeader) <= 1e-9 * byHeader ? byHeader : byAxis;
 }
 
 double DztData::DepthFromTime(double dielectricArg, double timeNs) const

@@ -25,7 +25,8 @@ public:
     static constexpr int kHeaderUnreadable = -1;  // file cannot be opened
     static constexpr int kDataUnreadable = -2;    // file cannot be opened for the samples
     static constexpr int kNoWholeTrace = -3;      // no readable trace: too short, bad layout, damaged counts,
-                                                  // fewer than 3 samples or a range that is no positive number
+                                                  // fewer than 3 samples, a range that is no positive number
+                                                  // or a distance axis longer than kCoordinateLimitM
 
     static constexpr double kDefaultDielectric = 6.0;
     // The largest distance or depth, in metres, a marking file holds (its
@@ -43,6 +44,9 @@ public:
     void FreeSamples();
     // Deep copy of every member and both matrices (used on a fresh target).
     void CopyFrom(const DztData &source);
+    // Every member but the two matrices (the counts included): for working
+    // out what a scan would show without copying its samples.
+    void CopyValuesFrom(const DztData &source);
     // Sets both counts and creates both matrices zero-filled; nothing unless
     // both arguments are positive. Throws std::bad_alloc when memory runs out.
     void AllocateSamples(int traces, int samples);
@@ -52,7 +56,13 @@ public:
     void Normalize();
     void InitTimeZero();
     void ShiftAmplitude(double offset);
+    // Reverses the trace order and mirrors the trace window. The distance
+    // axis starts at 0 and keeps its length: for a scan carried in a marking
+    // file the length it carries, for one read from a DZT its traces over
+    // the header's scans per metre.
     void FlipLeftRight();
+    // Sets the visible trace window; its distances run from 0 over its
+    // traces at DistanceScale.
     void SetTraceWindow(int first, int end);
     // Shows the depths fromM to toM (metres), each kept within the scan's
     // full depth. A window of fewer than three samples is refused (false,
@@ -109,6 +119,13 @@ public:
     // Scans per metre used for distances: the header's value, or 1 when the
     // header holds none (time-mode recordings).
     double EffectiveScansPerMetre() const;
+    // Traces per metre of the distance axis. A scan read from a DZT counts
+    // the header's scans per metre (EffectiveScansPerMetre). A scan carried
+    // in a marking file keeps the scale of the axis it carries, its traces
+    // over the axis's whole length: a text form file holds no header, and a
+    // stored header may say anything. Where both agree, the header's value
+    // is taken, so that a scan this program saved counts as it did.
+    double DistanceScale() const;
 
     std::array<uint8_t, DztHeader::kDztHeaderBytes> rawHeader{};
     DztHeader header;
@@ -137,6 +154,9 @@ public:
     int32_t sampleWindowEnd = 0;
     int32_t shiftCount = 0;
     double shiftedY = 0;
+    // Read from a marking file rather than a DZT (set by the marking-file
+    // readers, cleared by Load): distances follow the carried axis.
+    bool fromMarkingFile = false;
     SampleMatrix<int32_t> rawSamples;  // [trace][sample], as read
     SampleMatrix<double> samples;      // [trace][sample], processed
 

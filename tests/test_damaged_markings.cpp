@@ -6,10 +6,12 @@
 // into it, and saves again.
 #include "app/FileCommands.h"
 #include "app/ScanOpening.h"
+#include "dialogs/Fmdist.h"
 #include "dialogs/Fmin.h"
 #include "scan/DzmBinaryFile.h"
 #include "scan/NumberFormat.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/ScanFiles.h"
 #include "tests/support/TestFiles.h"
 #include "view/MarkerTable.h"
@@ -480,30 +482,39 @@ std::string TextScanBlockOf(const DztData &s)
 }
 
 // Writes s.DZM beside the scan in either form, carrying the scan as read,
-// normalised and given its time zero, then changed by `change`, and one
-// marker at 1.0 m / 0.5 m. dielectric is the constant of the settings.
+// normalised and given its time zero, then changed by `change`, and the
+// markers given (one at 1.0 m / 0.5 m unless said). dielectric is the
+// constant of the settings. A binary file is made by the program's writer
+// and then changed by `patch`, for values the writer would not write.
 void WriteCarryingMarking(const TestDir &dir, const QString &scan, bool binary, const QString &dielectric,
-                          const std::function<void(DztData &)> &change)
+                          const std::function<void(DztData &)> &change,
+                          const std::vector<MarkerCells> &markers = {{QStringLiteral("1.0"), QStringLiteral("0.5")}},
+                          const Patch &patch = {})
 {
     DztData carried;
     if (binary) {
-        dir.Write(QStringLiteral("s.DZM"), ScanFiles::WrittenBinaryMarking(scan, [&](DzmContent &content) {
+        std::vector<uint8_t> bytes = ScanFiles::WrittenBinaryMarking(scan, [&](DzmContent &content) {
             carried.CopyFrom(*content.scan);
             change(carried);
             content.scan = &carried;
             content.dielectricText = dielectric;
             content.gainText = QStringLiteral("1");
-            content.markerRows = {{QStringLiteral("1.0"), QStringLiteral("0.5")}};
+            content.markerRows = markers;
             content.headerTexts = std::vector<QString>(kTexts, QString());
-        }));
+        });
+        if (patch)
+            patch(bytes);
+        dir.Write(QStringLiteral("s.DZM"), bytes);
         return;
     }
     ASSERT_EQ(carried.Load(scan), DztData::kLoaded);
     carried.Normalize();
     carried.InitTimeZero();
     change(carried);
-    ScanFiles::WriteTextMarking(dir, QStringLiteral("s.DZM"),
-                                "URATE," + dielectric.toStdString() + "\nCNT,1\n1.0,0.5\n" + TextScanBlockOf(carried));
+    std::string lines = "URATE," + dielectric.toStdString() + "\nCNT," + std::to_string(markers.size()) + "\n";
+    for (const MarkerCells &m : markers)
+        lines += m.distance.toStdString() + "," + m.depth.toStdString() + "\n";
+    ScanFiles::WriteTextMarking(dir, QStringLiteral("s.DZM"), lines + TextScanBlockOf(carried));
 }
 
 TEST(DamagedMarkingFiles, WindowsThatGiveWayShowTheWholeScansAxes)
@@ -648,6 +659,246 @@ TEST(DamagedMarkingFiles, TheDielectricButtonNamesTheConstantTheDepthsFollow)
     }
 }
 
+// ---- a carried scan's own distance axis and its repaired windows
+
+// Where the scan values start in a binary file that WriteCarryingMarking
+// made with `markers` markers: B, the constant 24.
+size_t CarriedScanAt(size_t markers) { return 89 + 4 + 16 * markers + 4 + 80 * kTexts; }
+
+// The texts shown since the last clear, but for the dialogs themselves.
+QStringList Messages(const MainWindowFixture &f)
+{
+    QStringList shown;
+    for (const auto &s : f.dialogs.shown)
+        if (s.kind != QStringLiteral("modal"))
+            shown << s.text;
+    return shown;
+}
+
+// Opens s.dzt with its s.DZM as the open command does; the messages shown.
+QStringList OpenPair(MainWindowFixture &f, const QString &scan)
+{
+    f.dialogs.shown.clear();
+    EXPECT_GT(OpenDztDzm(*f.form, scan), 0);
+    ApplyLoadedFile(*f.form);
+    return Messages(f);
+}
+
+// Saves through the save dialog over s.DZM and opens the pair again.
+void SaveOverAndReopen(MainWindowFixture &f, const TestDir &dir, const QString &scan)
+{
+    f.dialogs.saveFiles.push_back(dir.Path(QStringLiteral("s.DZM")));
+    f.dialogs.shown.clear();
+    f.form->AdvGlowButton5->click();
+    ASSERT_FALSE(f.dialogs.shown.empty());
+    ASSERT_EQ(f.dialogs.shown.back().text, QStringLiteral("자료 저장 완료!"));
+    EXPECT_EQ(OpenPair(f, scan), QStringList());
+}
+
+// Answers the next range dialog: `fill` sees it, `result` closes it.
+void AnswerRange(MainWindowFixture &f, int result, const std::function<void(TFDist &)> &fill)
+{
+    f.dialogs.modal.push_back([result, fill](QDialog &dialog) {
+        fill(dynamic_cast<TFDist &>(dialog));
+        return result;
+    });
+}
+
+// A carried scan is drawn over the distance axis it carries, whatever the
+// header says its scans per metre are (the text form holds no header, and 1
+// stands in). The range dialog offers that axis, a range counts its traces
+// over that axis's length, and the flip mirrors it, keeping its length and
+// the markers on it; everything then saves and opens again.
+TEST(CarriedScans, KeepTheScaleOfTheirOwnDistanceAxis)
+{
+    MainWindowFixture f;
+    f.ShowWindow();
+    TF1 &w = *f.form;
+    TestDir dir;
+    DztSynth::Params p;
+    p.traces = 20;  // 0.4 m at the 50 scans per metre of the DZT
+    p.samples = 64;
+    const QString scan = dir.WriteScan(QStringLiteral("s.dzt"), p);
+    const struct {
+        const char *label;
+        bool binary;
+        float headerScansPerMetre;
+    } cases[] = {
+        {"text form, no header", false, 0},
+        {"binary, header of 1e-30 scans per metre", true, 1e-30f},
+        {"binary, header of 50 scans per metre as the DZT's", true, 50},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_NO_FATAL_FAILURE(WriteCarryingMarking(
+            dir, scan, c.binary, QStringLiteral("6.25"),
+            [&](DztData &s) { s.header.scansPerMetre = c.headerScansPerMetre; },
+            {{QStringLiteral("0.1"), QStringLiteral("0.5")}}));
+        ASSERT_EQ(OpenPair(f, scan), QStringList());
+        ASSERT_DOUBLE_EQ(MainScan->distEnd, 0.4);
+        w.lblDistUnit->Tag = 0;
+
+        QString offeredTo, offeredWhole;
+        AnswerRange(f, QDialog::Rejected, [&](TFDist &d) {
+            offeredTo = d.edtTo->Text();
+            offeredWhole = d.LabelTD->Caption();
+        });
+        w.N14Click(nullptr);
+        EXPECT_EQ(offeredTo, QStringLiteral("0.400"));
+        EXPECT_EQ(offeredWhole, QStringLiteral("0.400"));
+
+        w.btnLRConv->click();
+        EXPECT_EQ(MainScan->distStart, 0.0);
+        EXPECT_DOUBLE_EQ(MainScan->distEnd, 0.4);
+        ASSERT_EQ(MarkerList(w).size(), 1u);
+        EXPECT_NEAR(MarkerList(w)[0].distance, 0.3, 1e-9);
+
+        AnswerRange(f, QDialog::Accepted, [](TFDist &d) {
+            d.edtFrom->setText(QStringLiteral("0.100"));
+            d.edtTo->setText(QStringLiteral("0.300"));
+        });
+        f.dialogs.shown.clear();
+        w.N14Click(nullptr);
+        EXPECT_EQ(Messages(f), QStringList());
+        EXPECT_EQ(MainScan->traceWindowStart, 5);
+        EXPECT_EQ(MainScan->traceWindowEnd, 15);
+        EXPECT_DOUBLE_EQ(MainScan->distEnd, 0.2);
+        ASSERT_EQ(MarkerList(w).size(), 1u);
+        EXPECT_NEAR(MarkerList(w)[0].distance, 0.2, 1e-9);
+
+        // A window flips within the scan, over an axis of its own length.
+        w.btnLRConv->click();
+        EXPECT_EQ(MainScan->traceWindowStart, 5);
+        EXPECT_EQ(MainScan->traceWindowEnd, 15);
+        EXPECT_DOUBLE_EQ(MainScan->distEnd, 0.2);
+
+        ASSERT_NO_FATAL_FAILURE(SaveOverAndReopen(f, dir, scan));
+        EXPECT_EQ(MainScan->traceWindowStart, 5);
+        EXPECT_EQ(MainScan->traceWindowEnd, 15);
+        EXPECT_DOUBLE_EQ(MainScan->distEnd, 0.2);
+    }
+}
+
+// Whatever whole length a file stores for its scan, a range as long as the
+// operator likes shows that scan's own traces, no more, and what is saved
+// opens again to the same window.
+TEST(CarriedScans, RangesStayWithinTheTracesTheScanHas)
+{
+    MainWindowFixture f;
+    f.ShowWindow();
+    TF1 &w = *f.form;
+    TestDir dir;
+    DztSynth::Params p;
+    p.traces = 5;  // 0.1 m at 50 scans per metre
+    p.samples = 64;
+    const QString scan = dir.WriteScan(QStringLiteral("s.dzt"), p);
+    const struct {
+        const char *label;
+        double wholeLength, shownLength;
+    } cases[] = {
+        {"whole length 10 m over an axis of 10 m", 10, 10},
+        {"whole length 10 m over an axis of 0.1 m", 10, 0.1},
+        {"whole length 10^9 m", 1e9, 1e9},
+    };
+    for (const auto &c : cases) {
+        for (const bool binary : {true, false}) {
+            SCOPED_TRACE(std::string(c.label) + (binary ? ", binary" : ", text"));
+            ASSERT_NO_FATAL_FAILURE(WriteCarryingMarking(dir, scan, binary, QStringLiteral("6.25"), [&](DztData &s) {
+                s.fullDistEnd = c.wholeLength;
+                s.distEnd = c.shownLength;
+            }));
+            ASSERT_EQ(OpenPair(f, scan), QStringList());
+            w.lblDistUnit->Tag = 0;
+            AnswerRange(f, QDialog::Accepted, [](TFDist &d) {
+                d.edtFrom->setText(QStringLiteral("0"));
+                d.edtTo->setText(QStringLiteral("1000000000"));
+            });
+            f.dialogs.shown.clear();
+            w.N14Click(nullptr);
+            EXPECT_EQ(Messages(f), QStringList());
+            EXPECT_EQ(MainScan->traceWindowStart, 0);
+            EXPECT_LE(MainScan->traceWindowEnd, 5);
+            EXPECT_EQ(MainScan->VisibleTraceCount(), 5);
+            const int end = MainScan->traceWindowEnd;
+            const double distEnd = MainScan->distEnd;
+            EXPECT_LE(distEnd, c.wholeLength);
+
+            ASSERT_NO_FATAL_FAILURE(SaveOverAndReopen(f, dir, scan));
+            EXPECT_EQ(MainScan->traceWindowStart, 0);
+            EXPECT_EQ(MainScan->traceWindowEnd, end);
+            EXPECT_EQ(MainScan->distEnd, distEnd);
+        }
+    }
+}
+
+// A stored sample window past the scan's whole sample range is cut to the
+// scan's samples as the window applies it, and its depths follow in
+// proportion. Where that would carry them past the 10^9 m a marking file
+// holds, the file is refused as damaged and the scan shows alone.
+TEST(CarriedScans, RepairedWindowsBeyondTheLimitRefuseTheFile)
+{
+    MainWindowFixture f;
+    f.ShowWindow();
+    TF1 &w = *f.form;
+    TestDir dir;
+    DztSynth::Params p;
+    p.traces = 3;
+    p.samples = 1100;
+    const QString scan = dir.WriteScan(QStringLiteral("s.dzt"), p);
+    DztData alone;
+    ASSERT_TRUE(f.LoadScan(scan));
+    alone.CopyFrom(*MainScan);
+    const struct {
+        const char *label;
+        double depthEnd;
+        bool accepted;
+    } cases[] = {
+        {"whole depth 1e8 m, shown 1100/3 of it", 1e8, false},
+        {"whole depth 1000 m, shown 1100/3 of it", 1000, true},
+    };
+    for (const auto &c : cases) {
+        for (const bool binary : {true, false}) {
+            SCOPED_TRACE(std::string(c.label) + (binary ? ", binary" : ", text"));
+            // End sample 3 and a window 0..1200 of 1100 samples; the binary
+            // writer does not write such windows, so they are put in after.
+            const auto windows = [binary](DztData &s) {
+                s.timeZeroSample = 0;
+                s.sampleWindowStart = 0;
+                if (!binary) {
+                    s.endSample = 3;
+                    s.sampleWindowEnd = 1200;
+                }
+            };
+            ASSERT_NO_FATAL_FAILURE(WriteCarryingMarking(
+                dir, scan, binary, QStringLiteral("6.25"),
+                [&](DztData &s) {
+                    windows(s);
+                    s.depthStart = s.fullDepthStart = 0;
+                    s.depthEnd = s.fullDepthEnd = c.depthEnd;
+                },
+                {{QStringLiteral("0.02"), QStringLiteral("0.5")}},
+                [&](std::vector<uint8_t> &b) {
+                    if (!binary)
+                        return;
+                    PutI32(b, CarriedScanAt(1) + 24, 3);     // endSample
+                    PutI32(b, CarriedScanAt(1) + 32, 1200);  // sampleWindowEnd
+                }));
+            const QStringList shown = OpenPair(f, scan);
+            EXPECT_EQ(shown.contains(kRefused), !c.accepted) << shown.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(MainScan->samplesPerTrace, 1100);
+            EXPECT_LE(MainScan->VisibleSampleCount(), 1100);
+            for (double depth : {MainScan->depthStart, MainScan->depthEnd, MainScan->fullDepthEnd})
+                EXPECT_LE(std::fabs(depth), 1e9);
+            if (!c.accepted) {
+                EXPECT_EQ(MainScan->depthEnd, alone.depthEnd);
+                EXPECT_TRUE(MarkerList(w).empty());
+                continue;
+            }
+            ASSERT_NO_FATAL_FAILURE(SaveOverAndReopen(f, dir, scan));
+        }
+    }
+}
+
 // Scans whose header holds values at the ends of the range of its float
 // fields open to a window of finite numbers, survive a dielectric change and
 // the vertical-range dialog, and save; where the scan's distances or depths
@@ -661,13 +912,18 @@ TEST(DamagedScanHeaders, ExtremeValuesNeverReachTheWindowAsNonFinite)
         const char *what;
         std::function<void(DztSynth::Params &)> set;
         bool saves;
+        bool opens = true;
     } cases[] = {
         {"huge range", [](DztSynth::Params &p) { p.rangeNs = kHuge; }, false},
         {"tiny range", [](DztSynth::Params &p) { p.rangeNs = kTiny; p.positionNs = 0; }, true},
         {"huge range, huge position", [](DztSynth::Params &p) { p.rangeNs = kHuge; p.positionNs = -kHuge / 2; },
          false},
         {"huge scans per metre", [](DztSynth::Params &p) { p.scansPerMetre = kHuge; }, true},
-        {"tiny scans per metre", [](DztSynth::Params &p) { p.scansPerMetre = kTiny; }, false},
+        // The distance axis would pass 10^9 m: the DZT is refused at open.
+        {"tiny scans per metre", [](DztSynth::Params &p) { p.scansPerMetre = kTiny; }, false, false},
+        {"1e-30 scans per metre", [](DztSynth::Params &p) { p.scansPerMetre = 1e-30f; }, false, false},
+        // 60 traces over 6e8 m: within the limit.
+        {"1e-7 scans per metre", [](DztSynth::Params &p) { p.scansPerMetre = 1e-7f; }, true},
         {"huge dielectric", [](DztSynth::Params &p) { p.dielectric = kHuge; }, true},
         {"tiny dielectric", [](DztSynth::Params &p) { p.dielectric = kTiny; }, true},
         {"tiny dielectric and huge range", [](DztSynth::Params &p) { p.dielectric = kTiny; p.rangeNs = kHuge; },
@@ -686,6 +942,14 @@ TEST(DamagedScanHeaders, ExtremeValuesNeverReachTheWindowAsNonFinite)
         const QString scan = dir.WriteScan(QStringLiteral("h.dzt"), p);
         ScanFiles::WriteTextMarking(dir, QStringLiteral("h.DZM"), "CNT,1\n0.5,0.25\n");
         f.dialogs.shown.clear();
+        if (!c.opens) {
+            // Refused as a damaged DZT, with the open's message.
+            EXPECT_LE(OpenDztDzm(w, scan), 0);
+            ASSERT_FALSE(f.dialogs.shown.empty());
+            EXPECT_EQ(f.dialogs.shown.front().text, QStringLiteral("DZT 열기 실패"));
+            EXPECT_EQ(w.ScanLoaded, 0);
+            continue;
+        }
         ASSERT_GT(OpenDztDzm(w, scan), 0);
         ApplyLoadedFile(w);
         w.repaint();

@@ -488,6 +488,10 @@ TEST_F(DialogHandlers, HorizontalRangeRefusesNonNumbersAndEmptyWindows)
          NumberFormat::FormatFloat(QStringLiteral("0.000"), 100 / s), QStringLiteral("시작위치가 종료위치보다 작아야 합니다.")},
         {NumberFormat::FormatFloat(QStringLiteral("0.000"), 100 / s),
          NumberFormat::FormatFloat(QStringLiteral("0.000"), 101 / s), QStringLiteral("시작위치가 종료위치보다 작아야 합니다.")},
+        // Starts past the scan, at trace numbers beyond the range of an int.
+        {QStringLiteral("1000000000.0000001"), QStringLiteral("1000000001"),
+         QStringLiteral("시작위치가 종료위치보다 작아야 합니다.")},
+        {QStringLiteral("1e300"), QStringLiteral("1e301"), QStringLiteral("시작위치가 종료위치보다 작아야 합니다.")},
     };
     for (const Case &c : cases) {
         f.dialogs.shown.clear();

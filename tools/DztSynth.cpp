@@ -55,7 +55,10 @@ struct Random {
 std::vector<double> Wavelet(double frequencyGHz, double nsPerSample, int &half)
 {
     const double width = 1.5 / frequencyGHz;  // ns either side of the peak
-    half = std::max(2, static_cast<int>(width / nsPerSample));
+    // Samples so short that the width passes any int: a two-sample wavelet
+    // stands in, as for samples wider than the wavelet.
+    const double samples = width / nsPerSample;
+    half = samples < 1 << 20 ? std::max(2, static_cast<int>(samples)) : 2;
     std::vector<double> w(2 * half + 1);
     for (int i = -half; i <= half; ++i) {
         const double a = kPi * frequencyGHz * i * nsPerSample;
