@@ -116,30 +116,27 @@ bool FreshKeysOnly::Drops(QObject *receiver, QEvent *event)
     case QEvent::ShortcutOverride: {
         if (fresh_.contains(key))
             return false;
+        // The shortcut override comes first and decides for the press
+        // that follows it (or for the shortcut it would fire).
         const quint64 at = keyEvent->timestamp();
-        const bool press = event->type() == QEvent::KeyPress;
         const auto Within = [at](quint64 before, quint64 limit) { return at >= before && at - before <= limit; };
         const auto down = held_.find(key);
         if (down != held_.end()) {
             if (repeat || Within(*down, kRepeatQuietMs)) {
-                if (press)
-                    *down = at;
+                *down = at;
                 return true;
             }
-            if (press)
-                held_.erase(down);  // its release went elsewhere
+            held_.erase(down);  // its release went elsewhere
         } else if (repeat) {
             return true;  // the repeat of a key that went down elsewhere
         } else {
             const auto release = released_.constFind(key);
             if (release != released_.constEnd() && Within(*release, kRepeatPairMs)) {
-                if (press)
-                    held_.insert(key, at);  // the release was half of an auto-repeat
+                held_.insert(key, at);  // the release was half of an auto-repeat
                 return true;
             }
         }
-        if (press)
-            fresh_.insert(key);
+        fresh_.insert(key);
         return false;
     }
     case QEvent::KeyRelease:
