@@ -1,5 +1,7 @@
 #include "platform/Dialogs.h"
 
+#include "platform/KeysDown.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -52,6 +54,16 @@ int Box(QMessageBox::Icon icon, const QString &caption, const QString &text, QMe
     QMessageBox box(icon, caption, text, buttons);
     MakeModalOnTop(box);
     return box.exec();
+}
+
+// Runs a question. It answers only keys pressed while it is up: a key held
+// down from before (Return or Space that was meant for the main window, and
+// whose auto-repeat would reach the box as soon as it appears) answers
+// nothing, not even when it is let go.
+void Ask(QMessageBox &box)
+{
+    const FreshKeysOnly keys(&box);
+    box.exec();
 }
 
 }  // namespace
@@ -117,7 +129,11 @@ void QtDialogs::MessageOk(const QString &text, const QString &caption)
 
 bool QtDialogs::AskYesNo(const QString &text, const QString &caption)
 {
-    return Box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    Waiting waiting;
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No);
+    MakeModalOnTop(box);
+    Ask(box);
+    return box.clickedButton() == box.button(QMessageBox::Yes);
 }
 
 Dialogs::Answer QtDialogs::AskYesNoOrDismiss(const QString &text, const QString &caption)
@@ -131,7 +147,7 @@ Dialogs::Answer QtDialogs::AskYesNoOrDismiss(const QString &text, const QString 
     QPushButton *dismiss = box.addButton(QMessageBox::Cancel);
     dismiss->hide();
     box.setEscapeButton(dismiss);
-    box.exec();
+    Ask(box);
     if (box.clickedButton() == box.button(QMessageBox::Yes))
         return Answer::Yes;
     if (box.clickedButton() == box.button(QMessageBox::No))
