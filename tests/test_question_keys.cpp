@@ -189,6 +189,12 @@ protected:
         timedOut = false;
         RealDialogDriver driver({[&](QWidget &box) {
             QPointer<QWidget> up(&box);
+            // Mnemonics fire only in the active window; on an X server the
+            // box becomes active a little after it is shown.
+            if (!box.isActiveWindow()) {
+                box.activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&box));
+            }
             steps(box);
             if (up && up->isVisible())
                 QTimer::singleShot(3000, up, [this, up] {
