@@ -332,11 +332,7 @@ TEST_P(DismissedQuestion, GoesNoFurther)
         const RealDialogs real;
         QStringList asked;
         QStringList further;  // dialogs that came after the question
-        auto reject = [&](QWidget &dialog) {
-            further << QString::fromLatin1(dialog.metaObject()->className()) + QLatin1Char(' ') + dialog.windowTitle();
-            if (auto *d = qobject_cast<QDialog *>(&dialog))
-                d->reject();
-        };
+        const auto reject = NoteAndReject(further);
         RealDialogDriver driver({[&](QWidget &box) {
                                      if (auto *question = qobject_cast<QMessageBox *>(&box))
                                          asked << question->text();

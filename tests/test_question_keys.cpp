@@ -334,11 +334,7 @@ TEST_P(HeldKeyAtClose, TheQuestionWaitsForAKeyPressedInIt)
     QStringList asked;
     QStringList further;  // dialogs that came after the question
     bool upAfterHeld = false;
-    auto reject = [&](QWidget &dialog) {
-        further << QString::fromLatin1(dialog.metaObject()->className()) + QLatin1Char(' ') + dialog.windowTitle();
-        if (auto *d = qobject_cast<QDialog *>(&dialog))
-            d->reject();
-    };
+    const auto reject = NoteAndReject(further);
     RealDialogDriver driver({[&](QWidget &box) {
                                  if (auto *question = qobject_cast<QMessageBox *>(&box))
                                      asked << question->text();

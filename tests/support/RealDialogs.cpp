@@ -1,6 +1,7 @@
 #include "tests/support/RealDialogs.h"
 
 #include <QApplication>
+#include <QDialog>
 
 RealDialogDriver::RealDialogDriver(std::vector<std::function<void(QWidget &)>> steps) : steps_(std::move(steps))
 {
@@ -16,4 +17,13 @@ void RealDialogDriver::Poll()
         return;
     last_ = modal;
     steps_[next_++](*modal);
+}
+
+std::function<void(QWidget &)> NoteAndReject(QStringList &noted)
+{
+    return [&noted](QWidget &dialog) {
+        noted << QString::fromLatin1(dialog.metaObject()->className()) + QLatin1Char(' ') + dialog.windowTitle();
+        if (auto *d = qobject_cast<QDialog *>(&dialog))
+            d->reject();
+    };
 }

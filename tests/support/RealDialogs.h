@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -25,6 +26,10 @@ private:
     QPointer<QWidget> last_;
     QTimer timer_;
 };
+
+// A driver step for a dialog that should not have come: it notes the
+// dialog's class and title in noted and rejects it.
+std::function<void(QWidget &)> NoteAndReject(QStringList &noted);
 
 // The real message boxes and dialogs instead of the script, for one test.
 struct RealDialogs {
