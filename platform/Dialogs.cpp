@@ -129,11 +129,8 @@ void QtDialogs::MessageOk(const QString &text, const QString &caption)
 
 bool QtDialogs::AskYesNo(const QString &text, const QString &caption)
 {
-    Waiting waiting;
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No);
-    MakeModalOnTop(box);
-    Ask(box);
-    return box.clickedButton() == box.button(QMessageBox::Yes);
+    // The same box: a dismissed one is no Yes, as No is not.
+    return AskYesNoOrDismiss(text, caption) == Answer::Yes;
 }
 
 Dialogs::Answer QtDialogs::AskYesNoOrDismiss(const QString &text, const QString &caption)
