@@ -213,10 +213,13 @@ bool ReadScanBlock(LineReader &in, DztData &scan)
     if (!DzmWindowsPlausible(scan, traces, samples) || !DzmScanCountsSound(traces, samples) ||
         int64_t{traces} * samples > (in.Remaining() + 1) / 2)
         return false;
-    scan.AllocateSamples(traces, samples);
+    // The axes as the window will show them, before any sample is made.
     scan.fromMarkingFile = true;
+    scan.traceCount = traces;
+    scan.samplesPerTrace = samples;
     if (!DzmScanShowsSound(scan))
         return false;
+    scan.AllocateSamples(traces, samples);
     double *dst = scan.samples.Data();
     Tokens t;
     for (size_t i = 0; i < scan.samples.Size(); ++i) {
