@@ -127,8 +127,8 @@ public:
     // and gives false.
     bool ScanLoadedOrSay() const;
     // The window's close was decided: its scan is torn down and it is going.
-    // No command runs any more; a handler called anyway returns at once,
-    // without a message, a dialog or a file.
+    // Its input stays held from then on (closeInputHold_); a handler called
+    // anyway returns at once, without a message, a dialog or a file.
     bool Gone() const { return closeDecided_; }
     // Takes a new dielectric constant for the shown scan (typed or from a
     // depth calibration): the button shows it (hint as given, caption with

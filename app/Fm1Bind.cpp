@@ -7,16 +7,10 @@
 void TF1::BindEvents()
 {
     auto click = [this](QPushButton *b, void (TF1::*handler)(QObject *)) {
-        connect(b, &QPushButton::clicked, this, [this, b, handler] {
-            if (!Gone())
-                (this->*handler)(b);
-        });
+        connect(b, &QPushButton::clicked, this, [this, b, handler] { (this->*handler)(b); });
     };
     auto labelClick = [this](TextLabel *l, void (TF1::*handler)(QObject *)) {
-        connect(l, &TextLabel::Click, this, [this, l, handler] {
-            if (!Gone())
-                (this->*handler)(l);
-        });
+        connect(l, &TextLabel::Click, this, [this, l, handler] { (this->*handler)(l); });
     };
     click(AdvGlowButton20, &TF1::AdvGlowButton20Click);
     click(AdvGlowButton5, &TF1::AdvGlowButton5Click);
@@ -117,8 +111,5 @@ void TF1::BindMenus()
     // Check marks: each handler sets its own (MenuItem undoes the toggle that
     // a checkable action makes on its own when picked).
     for (const auto &[item, handler] : items)
-        connect(item, &QAction::triggered, this, [this, item, handler] {
-            if (!Gone())  // a menu command of a window whose close was decided
-                (this->*handler)(item);
-        });
+        connect(item, &QAction::triggered, this, [this, item, handler] { (this->*handler)(item); });
 }
