@@ -56,16 +56,6 @@ int Box(QMessageBox::Icon icon, const QString &caption, const QString &text, QMe
     return box.exec();
 }
 
-// Runs a question. It answers only keys pressed while it is up: a key held
-// down from before (Return or Space that was meant for the main window, and
-// whose auto-repeat would reach the box as soon as it appears) answers
-// nothing, not even when it is let go.
-void Ask(QMessageBox &box)
-{
-    const FreshKeysOnly keys(&box);
-    box.exec();
-}
-
 }  // namespace
 
 Dialogs::Waiting::Waiting() { ++waitingDepth; }
@@ -127,12 +117,6 @@ void QtDialogs::MessageOk(const QString &text, const QString &caption)
     Box(QMessageBox::Information, caption, text, QMessageBox::Ok);
 }
 
-bool QtDialogs::AskYesNo(const QString &text, const QString &caption)
-{
-    // The same box: a dismissed one is no Yes, as No is not.
-    return AskYesNoOrDismiss(text, caption) == Answer::Yes;
-}
-
 Dialogs::Answer QtDialogs::AskYesNoOrDismiss(const QString &text, const QString &caption)
 {
     Waiting waiting;
@@ -144,7 +128,14 @@ Dialogs::Answer QtDialogs::AskYesNoOrDismiss(const QString &text, const QString 
     QPushButton *dismiss = box.addButton(QMessageBox::Cancel);
     dismiss->hide();
     box.setEscapeButton(dismiss);
-    Ask(box);
+    // The question answers only keys pressed while it is up: a key held
+    // down from before (Return or Space meant for the main window, whose
+    // auto-repeat would reach the box as soon as it appears) answers
+    // nothing, not even when it is let go.
+    {
+        const FreshKeysOnly keys(&box);
+        box.exec();
+    }
     if (box.clickedButton() == box.button(QMessageBox::Yes))
         return Answer::Yes;
     if (box.clickedButton() == box.button(QMessageBox::No))

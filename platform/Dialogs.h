@@ -33,13 +33,16 @@ public:
     virtual void ShowMessage(const QString &text) = 0;
     // An OK box with a caption.
     virtual void MessageOk(const QString &text, const QString &caption) = 0;
-    // A Yes/No question; true for Yes. A box dismissed without an answer
-    // (Escape, or its window closed) counts as No.
-    virtual bool AskYesNo(const QString &text, const QString &caption) = 0;
     // A Yes/No question whose dismissal (Escape, or the box's window closed)
     // is no answer: for questions where No discards the operator's work.
     enum class Answer { Yes, No, Dismissed };
     virtual Answer AskYesNoOrDismiss(const QString &text, const QString &caption) = 0;
+    // The same question; true for Yes. A box dismissed without an answer
+    // counts as No.
+    bool AskYesNo(const QString &text, const QString &caption)
+    {
+        return AskYesNoOrDismiss(text, caption) == Answer::Yes;
+    }
     // The application's box for an exception that reached the event loop.
     virtual void ShowException(const QString &message) = 0;
     // Chosen files; empty when cancelled.
@@ -104,7 +107,6 @@ class QtDialogs : public Dialogs {
 public:
     void ShowMessage(const QString &text) override;
     void MessageOk(const QString &text, const QString &caption) override;
-    bool AskYesNo(const QString &text, const QString &caption) override;
     Answer AskYesNoOrDismiss(const QString &text, const QString &caption) override;
     void ShowException(const QString &message) override;
     QStringList OpenFiles(const FileRequest &request) override;

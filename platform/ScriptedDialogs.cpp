@@ -40,24 +40,15 @@ void ScriptedDialogs::MessageOk(const QString &text, const QString &caption)
     Interaction(QStringLiteral("ok"), caption, text);
 }
 
-std::optional<bool> ScriptedDialogs::YesNoAnswer(const QString &text, const QString &caption)
-{
-    Interaction(QStringLiteral("yesno"), caption, text);
-    if (yesNo.empty() && anyYesNo)
-        return anyYesNo(text);
-    return Take(yesNo, unanswered).value_or(false);
-}
-
-bool ScriptedDialogs::AskYesNo(const QString &text, const QString &caption)
-{
-    const Waiting waiting;
-    return YesNoAnswer(text, caption).value_or(false);
-}
-
 Dialogs::Answer ScriptedDialogs::AskYesNoOrDismiss(const QString &text, const QString &caption)
 {
     const Waiting waiting;
-    const std::optional<bool> answer = YesNoAnswer(text, caption);
+    Interaction(QStringLiteral("yesno"), caption, text);
+    std::optional<bool> answer;
+    if (yesNo.empty() && anyYesNo)
+        answer = anyYesNo(text);
+    else
+        answer = Take(yesNo, unanswered).value_or(false);  // unscripted: No
     if (!answer)
         return Answer::Dismissed;
     return *answer ? Answer::Yes : Answer::No;

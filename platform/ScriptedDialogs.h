@@ -76,7 +76,6 @@ public:
 
     void ShowMessage(const QString &text) override;
     void MessageOk(const QString &text, const QString &caption) override;
-    bool AskYesNo(const QString &text, const QString &caption) override;
     Answer AskYesNoOrDismiss(const QString &text, const QString &caption) override;
     void ShowException(const QString &message) override;
     QStringList OpenFiles(const FileRequest &request) override;
@@ -90,8 +89,6 @@ public:
     bool OpenDocument(const QString &path) override;
 
 private:
-    // The next Yes/No answer: true, false, or nullopt when dismissed.
-    std::optional<bool> YesNoAnswer(const QString &text, const QString &caption);
     // Records an interaction and runs meanwhile for it.
     void Interaction(const QString &kind, const QString &caption, const QString &text);
 
