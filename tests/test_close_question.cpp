@@ -12,6 +12,7 @@
 #include "tests/support/RealDialogs.h"
 #include "tests/support/ReportFixture.h"
 #include "tests/support/ScanFiles.h"
+#include "tests/support/WindowClicks.h"
 #include "view/MarkerTable.h"
 
 #include <QApplication>
@@ -33,14 +34,14 @@ namespace {
 const QString kSavePrompt = QStringLiteral("마킹이 수정되었습니다.\n\n저장하시겠습니까?");
 const QString kSaved = QStringLiteral("자료 저장 완료!");
 
-QByteArray Bytes(const QString &path)
+// What the script was shown, a "kind text" line each.
+QStringList Shown(const ScriptedDialogs &dialogs)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QStringList lines;
+    for (const auto &s : dialogs.shown)
+        lines << s.kind + QLatin1Char(' ') + s.text;
+    return lines;
 }
-
-// Posts a close to the window's native window, as a window manager sends it.
-void PostClose(QWidget &window) { QCoreApplication::postEvent(window.windowHandle(), new QCloseEvent); }
 
 // m.DZT shown with one new marker (modified), t.DZT beside it.
 class CloseQuestion : public ReportFixture {
@@ -134,7 +135,7 @@ TEST_F(CloseQuestion, ASecondCloseDoesNotCutTheSaveShort)
         ExpectTheMarkingsKept();
         EXPECT_NE(w().windowHandle(), nullptr);
         if (c.listed)
-            EXPECT_EQ(Bytes(dzm), QByteArray("\x01\x02\x03", 3));
+            EXPECT_EQ(FileBytes(dzm), QByteArray("\x01\x02\x03", 3));
         else
             EXPECT_FALSE(QFile::exists(dzm));
         f.dialogs.meanwhile = nullptr;
@@ -205,10 +206,7 @@ TEST_P(DecidedClose, NothingRunsAfterIt)
 
     EXPECT_FALSE(w().isVisible());
     EXPECT_EQ(MainScan, nullptr);
-    QStringList shown;
-    for (const auto &s : f.dialogs.shown)
-        shown << s.kind + QLatin1Char(' ') + s.text;
-    EXPECT_EQ(shown, QStringList()) << "something ran after the close";
+    EXPECT_EQ(Shown(f.dialogs), QStringList()) << "something ran after the close";
     EXPECT_TRUE(BatchFolders().isEmpty()) << "the batch ran";
     const QStringList written = QDir(dir.Path(QString()))
                                     .entryList({QStringLiteral("*.JPG"), QStringLiteral("*.DZM"),
@@ -264,10 +262,7 @@ TEST_F(CloseQuestion, HandlersAfterADecidedCloseDoNothing)
     }
     QApplication::processEvents();
 
-    QStringList shown;
-    for (const auto &s : f.dialogs.shown)
-        shown << s.kind + QLatin1Char(' ') + s.text;
-    EXPECT_EQ(shown, QStringList());
+    EXPECT_EQ(Shown(f.dialogs), QStringList());
     EXPECT_EQ(f.dialogs.started.size(), 0u);
     EXPECT_EQ(MainScan, nullptr);
     EXPECT_EQ(w().ScanLoaded, 0);

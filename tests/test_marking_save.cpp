@@ -22,12 +22,6 @@ const QString kSavePrompt = QStringLiteral("마킹이 수정되었습니다.\n\n
 const QString kSaveFailed = QStringLiteral("마킹 자료 저장 실패!");
 const QString kSaved = QStringLiteral("자료 저장 완료!");
 
-QByteArray Bytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 // A shown window that opened dir/name through the open button.
 struct OpenedWindow : MainWindowFixture {
     TestDir dir;
@@ -80,7 +74,7 @@ TEST(SaveAfterAFailedOpen, TheEarlierMarkingFileStaysByteForByte)
             OpenedWindow s(QStringLiteral("first.dzt"));
             const QString scan = s.dir.Path(QStringLiteral("first.dzt"));
             const QString dzm = s.dir.Write(QStringLiteral("first.DZM"), ScanFiles::BinaryMarking(scan));
-            const QByteArray before = Bytes(dzm);
+            const QByteArray before = FileBytes(dzm);
             if (listed) {  // the scan in the file list, the list shown
                 s.w.GridFiles->SetCell(0, 1, QStringLiteral("1"));
                 s.w.GridFiles->SetCell(1, 1, QStringLiteral("first.dzt"));
@@ -106,7 +100,7 @@ TEST(SaveAfterAFailedOpen, TheEarlierMarkingFileStaysByteForByte)
                 EXPECT_FALSE(s.w.GridH->Cell(2, r).contains(QStringLiteral("first"))) << "header row " << r;
 
             s.w.AdvGlowButton5->click();
-            EXPECT_EQ(Bytes(dzm), before);
+            EXPECT_EQ(FileBytes(dzm), before);
             EXPECT_FALSE(s.Texts().contains(kSaved));
         }
     }
@@ -205,7 +199,7 @@ TEST(SaveCommand, TheChosenNameTakesTheMarkingExtension)
         EXPECT_EQ(s.Texts(), (QStringList{QStringLiteral("계측 DZM 파일|*.DZM"), kSaved}));
         const QString written = s.dir.Path(QString::fromUtf8(c.written));
         EXPECT_TRUE(QFile::exists(written));
-        EXPECT_TRUE(Bytes(written).startsWith("DZM,2.2"));
+        EXPECT_TRUE(FileBytes(written).startsWith("DZM,2.2"));
         QStringList after = QDir(s.dir.Path(QString())).entryList(QDir::Files);
         after.removeOne(QString::fromUtf8(c.written));
         EXPECT_EQ(after, before) << "no other file is written";
@@ -259,14 +253,15 @@ TEST(SaveCommand, AFileUnderTheMarkingNameIsReplacedOnlyWhenTheOperatorSaysSo)
         if (c.replaced)
             expected << kSaved;
         EXPECT_EQ(s.Texts(), expected);
-        EXPECT_EQ(Bytes(target).startsWith("DZM,2.2") && Bytes(target) != earlier, c.replaced);
+        EXPECT_EQ(FileBytes(target).startsWith("DZM,2.2") && FileBytes(target) != earlier, c.replaced);
         if (!c.replaced) {
-            EXPECT_EQ(Bytes(target), earlier) << "the earlier file stays byte for byte";
+            EXPECT_EQ(FileBytes(target), earlier) << "the earlier file stays byte for byte";
             EXPECT_TRUE(MarkingModified) << "the markings are not saved";
         }
         const QString chosen = s.dir.Path(QString::fromUtf8(c.chosen));
-        if (chosen != target)
+        if (chosen != target) {
             EXPECT_FALSE(QFile::exists(chosen)) << "nothing is written under the chosen name itself";
+        }
     }
 }
 
@@ -352,7 +347,7 @@ TEST(SaveCommand, ContentTheReaderWouldRefuseIsNotSaved)
         s.dialogs.saveFiles.push_back(dzm);
         s.w.AdvGlowButton5->click();
         EXPECT_EQ(s.Texts(), (QStringList{QStringLiteral("계측 DZM 파일|*.DZM"), kSaveFailed}));
-        EXPECT_EQ(Bytes(dzm), earlier);
+        EXPECT_EQ(FileBytes(dzm), earlier);
         EXPECT_TRUE(MarkingModified);
         EXPECT_EQ(QDir(s.dir.Path(QString())).entryList(QDir::Files),
                   (QStringList{QStringLiteral("line.DZM"), QStringLiteral("line.dzt")}));

@@ -10,6 +10,7 @@
 #include "tests/support/RealDialogs.h"
 #include "tests/support/ReportFixture.h"
 #include "tests/support/ScanFiles.h"
+#include "tests/support/WindowClicks.h"
 #include "view/MarkerTable.h"
 
 #include <QApplication>
@@ -113,6 +114,12 @@ const Question kQuestions[] = {
          return QString();
      }},
 };
+
+// The answer a case expects from the question: AskYesNo has no dismissal.
+QString Expected(const Question &question, const char *yesNo, const char *orDismiss)
+{
+    return QString::fromLatin1(question.name == std::string("AskYesNo") ? yesNo : orDismiss);
+}
 
 // Presses the case's key (after its modifier) on a window.
 void PressDown(QWindow *window, const KeyCase &c, quint64 clock)
@@ -233,7 +240,7 @@ TEST_P(QuestionKeys, AKeyHeldFromBeforeAnswersOnlyWhenPressedAgain)
         });
         EXPECT_TRUE(upAfterHeld) << "the held key answered";
         EXPECT_FALSE(timedOut) << "the new press did not answer";
-        EXPECT_EQ(answer, QString::fromLatin1(question.name == std::string("AskYesNo") ? c.yesNo : c.orDismiss));
+        EXPECT_EQ(answer, Expected(question, c.yesNo, c.orDismiss));
     }
 }
 
@@ -295,16 +302,13 @@ TEST_F(QuestionKeys, KeysPressedWhileTheBoxIsUpAnswer)
                 c.before(Main());
             const QString answer = AskAndRun(question, [&](QWidget &box) { c.keys(box.windowHandle()); });
             EXPECT_FALSE(timedOut);
-            EXPECT_EQ(answer, QString::fromLatin1(question.name == std::string("AskYesNo") ? c.yesNo : c.orDismiss));
+            EXPECT_EQ(answer, Expected(question, c.yesNo, c.orDismiss));
             // Every key up again before the next case.
             for (Qt::Key k : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Y, Qt::Key_N, Qt::Key_Escape, Qt::Key_Alt})
                 Key(Main(), false, k);
         }
     }
 }
-
-// Posts a close to the window's native window, as a window manager sends it.
-void PostClose(QWidget &window) { QCoreApplication::postEvent(window.windowHandle(), new QCloseEvent); }
 
 // m.DZT shown with one new marker, marking mode on, the pointer on the image.
 class HeldKeyAtClose : public ReportFixture, public testing::WithParamInterface<Qt::Key> {

@@ -434,8 +434,9 @@ TEST(DroppedFiles, TakenFilesAreAcceptedAsACopyAndOthersRefused)
         drop.setDropAction(Qt::MoveAction);
         QApplication::sendEvent(f.form.get(), &drop);
         EXPECT_EQ(drop.isAccepted(), c.taken);
-        if (c.taken)
+        if (c.taken) {
             EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+        }
         EXPECT_EQ(f.form->LabelFN->Caption(), QString::fromUtf8(c.shownAfter));
     }
 }

@@ -31,12 +31,6 @@ const QString kAskSave = QStringLiteral("마킹이 수정되었습니다.\n\n저
 const QString kOverwrite = QStringLiteral("기존 파일이 있습니다!\n\n덮어 쓰겠습니까?");
 const QString kSaved = QStringLiteral("자료 저장 완료!");
 
-QByteArray Bytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 // The markers of a saved marking file, or -1 when it cannot be read.
 int SavedMarkers(const QString &dzm)
 {
@@ -154,7 +148,7 @@ protected:
     {
         const QString path = dir.Path(QStringLiteral("ref/line.JPG"));
         EXPECT_TRUE(SaveImageJpg(w(), path, true, false));
-        return Bytes(path);
+        return FileBytes(path);
     }
     // The picture the batch of pictures with markers made of line.DZT.
     QByteArray BatchPicture() const
@@ -162,7 +156,7 @@ protected:
         const QRegularExpression name(QStringLiteral("^JPG_M_\\d{12}$"));
         for (const QString &entry : QDir(dir.Path(QString())).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             if (name.match(entry).hasMatch())
-                return Bytes(QDir(dir.Path(entry)).filePath(QStringLiteral("line.JPG")));
+                return FileBytes(QDir(dir.Path(entry)).filePath(QStringLiteral("line.JPG")));
         return "<no batch folder>";
     }
     // The batch of pictures with markers over the list: it asks nothing,

@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
 TestDir::TestDir()
 {
     EXPECT_TRUE(dir_.isValid());

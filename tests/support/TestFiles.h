@@ -2,11 +2,16 @@
 
 #include "tools/DztSynth.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <cstdint>
 #include <vector>
+
+// The bytes of a file, or "<missing>" when it cannot be read (so that a
+// missing file never equals an empty one).
+QByteArray FileBytes(const QString &path);
 
 // A temporary folder for one test, removed with it.
 class TestDir {

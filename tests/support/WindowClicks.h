@@ -3,8 +3,10 @@
 #include "app/Fm1.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMouseEvent>
 #include <QWidget>
+#include <QWindow>
 
 // A left click at a point of a control, through Qt's event path.
 inline void Click(QWidget *target, QPoint at)
@@ -24,3 +26,6 @@ inline int MarkerCount(const TF1 &w)
         ++n;
     return n;
 }
+
+// Posts a close to the window's native window, as a window manager sends it.
+inline void PostClose(QWidget &window) { QCoreApplication::postEvent(window.windowHandle(), new QCloseEvent); }
