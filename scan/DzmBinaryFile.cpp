@@ -347,7 +347,9 @@ bool ReadScan(FileCursor &in, Version version, DztData &scan)
             return false;
         done += n;
     }
-    return true;
+    // Every open re-bases the traces on their last samples: samples that
+    // this would carry past the range of a double could never be saved.
+    return scan.RebasedSamplesFinite();
 }
 
 // Checks shared by the reader and the writer: every number a marking file
@@ -378,7 +380,8 @@ bool ScanValuesSound(const DztData &scan)
 bool DecodedValuesSound(const DzmState &s, const DzmMarkerList &markers)
 {
     const double settings[] = {s.dielectric, s.gain, s.shiftedY};
-    if (!AllFinite(settings, std::size(settings)) || !ZoneValuesFinite(s.zoneGain, s.zoneGain.gain.size()))
+    if (!AllFinite(settings, std::size(settings)) || !ZoneValuesFinite(s.zoneGain, s.zoneGain.gain.size()) ||
+        !DzmGainSound(s.gain))
         return false;
     // Marker values are held as the texts the table shows; these read back
     // as numbers only when finite, and must lie within the marker limit.
@@ -401,7 +404,7 @@ bool ContentReadable(const DzmContent &c, const DztData &scan, const std::vector
             return false;
     return ZoneValuesFinite(c.zoneGain, static_cast<size_t>(c.zoneGain.count)) && ScanValuesSound(scan) &&
            DzmScanCountsSound(scan.traceCount, scan.samplesPerTrace) &&
-           AllFinite(scan.samples.Data(), scan.samples.Size());
+           AllFinite(scan.samples.Data(), scan.samples.Size()) && scan.RebasedSamplesFinite();
 }
 
 }  // namespace

@@ -37,17 +37,32 @@ inline bool StoredMarkerCoordinateSound(double metres)
     return shown && MarkerCoordinateSound(*shown);
 }
 
+// The gain of a marking file's settings: the gain button keeps it as its
+// caption, and the next save reads that text back. A gain whose text would
+// read back above the largest double (1.7976931348623157e308 rounds up in
+// 15 digits) could never be saved again.
+inline bool DzmGainSound(double gain)
+{
+    return NumberFormat::TextReadsBack(gain);
+}
+
 // The values of a carried scan a marking file can hold: distances and
 // depths (the shown window and the whole scan) within the marker limit, as
-// the rulers and any marker placed on them must be, and a dielectric
-// constant whose text reads back (the button keeps it as text; a constant
-// of zero or less reads back and counts as none). Both readers refuse a
-// scan block that fails, and the writer does not write one.
+// the rulers and any marker placed on them must be, each axis no longer
+// than that limit either (the flip and the ranges start an axis at 0 and
+// keep its length), and a dielectric constant whose text reads back (the
+// button keeps it as text; a constant of zero or less reads back and counts
+// as none). Both readers refuse a scan block that fails, and the writer does
+// not write one.
 inline bool DzmScanValuesSound(const DztData &scan)
 {
     for (double metres : {scan.distStart, scan.distEnd, scan.fullDistStart, scan.fullDistEnd, scan.depthStart,
                           scan.depthEnd, scan.fullDepthStart, scan.fullDepthEnd})
         if (!MarkerCoordinateSound(metres))
+            return false;
+    for (double length : {scan.distEnd - scan.distStart, scan.fullDistEnd - scan.fullDistStart,
+                          scan.depthEnd - scan.depthStart, scan.fullDepthEnd - scan.fullDepthStart})
+        if (!MarkerCoordinateSound(length))
             return false;
     return NumberFormat::TextReadsBack(scan.dielectric);
 }
@@ -55,13 +70,17 @@ inline bool DzmScanValuesSound(const DztData &scan)
 // The same for the scan as the window shows it: once its stored windows are
 // kept within its traces and samples (DztData::KeepWindowsWithinScan), a
 // window cut to the scan shows a share of the stored axes in proportion,
-// which may carry them past the limit. Such a scan is refused too.
+// which may carry them past the limit. Such a scan is refused too, and so
+// is one whose whole distance axis, as the horizontal range counts it,
+// would pass the limit: a stored axis of no length counts at the header's
+// scans per metre, which may be anything.
 inline bool DzmScanShowsSound(const DztData &scan)
 {
     DztData shown;
     shown.CopyValuesFrom(scan);  // the samples play no part
+    shown.fromMarkingFile = true;  // as the reader will take it: on its own axis
     shown.KeepWindowsWithinScan();
-    return DzmScanValuesSound(shown);
+    return DzmScanValuesSound(shown) && MarkerCoordinateSound(shown.WholeDistanceAtScale());
 }
 
 // The markers a marking file supplied, ready for the marker table.

@@ -227,7 +227,9 @@ bool ReadScanBlock(LineReader &in, DztData &scan)
             return false;
         dst[i] = ParseReal(t[0]);
     }
-    return true;
+    // Every open re-bases the traces on their last samples: samples that
+    // this would carry past the range of a double could never be saved.
+    return scan.RebasedSamplesFinite();
 }
 
 enum class LineResult { Ok, Damaged, NegativeCount };
@@ -345,6 +347,8 @@ int ReadDzmText(const QString &path, DzmState &out, DzmMarkerList &markers, QStr
         } catch (const std::bad_alloc &) {
             return kDamaged;
         }
+        if (!DzmGainSound(read.gain))
+            return kDamaged;
         read.loadState = read.scan ? DzmState::kTextFormWithScan : DzmState::kTextForm;
         if (!read.scan)
             read.scan = std::move(out.scan);

@@ -385,7 +385,12 @@ void DztData::ShiftAmplitude(double offset)
 {
     if (!HasSamples())
         return;
-    shiftCount += 1;
+    if (offset != 0 && !ShiftStaysFinite(offset))
+        return;
+    // The count has a 32-bit field in the marking files: at its end it
+    // stays there, however often a scan is opened and saved.
+    if (shiftCount < std::numeric_limits<int32_t>::max())
+        shiftCount += 1;
     if (offset != 0) {
         for (int t = 0; t < traceCount; ++t) {
             double *row = samples[t];
@@ -402,6 +407,37 @@ void DztData::ShiftAmplitude(double offset)
             row[i] -= last;
     }
     shiftedY = 0;
+}
+
+bool DztData::ShiftStaysFinite(double offset) const
+{
+    if (!std::isfinite(shiftedY + offset))
+        return false;
+    double low = samples[0][0], high = low;
+    for (int t = 0; t < traceCount; ++t) {
+        const double *row = samples[t];
+        for (int i = 0; i < samplesPerTrace; ++i) {
+            low = std::min(low, row[i]);
+            high = std::max(high, row[i]);
+        }
+    }
+    return std::isfinite(low + offset) && std::isfinite(high + offset);
+}
+
+bool DztData::RebasedSamplesFinite() const
+{
+    for (int t = 0; t < traceCount; ++t) {
+        const double *row = samples[t];
+        double low = row[0], high = row[0];
+        for (int i = 1; i < samplesPerTrace; ++i) {
+            low = std::min(low, row[i]);
+            high = std::max(high, row[i]);
+        }
+        const double last = row[samplesPerTrace - 1];
+        if (!std::isfinite(high - last) || !std::isfinite(low - last))
+            return false;
+    }
+    return true;
 }
 
 void DztData::FlipLeftRight()
@@ -433,7 +469,8 @@ void DztData::SetTraceWindow(int first, int end)
     traceWindowStart = first;
     traceWindowEnd = end;
     distStart = 0;
-    distEnd = VisibleTraceCount() / DistanceScale();
+    const int visible = VisibleTraceCount();
+    distEnd = visible == traceCount ? WholeDistanceAtScale() : visible / DistanceScale();
 }
 
 bool DztData::SetDepthWindow(double fromM, double toM)
@@ -500,6 +537,11 @@ std::optional<double> DztData::DepthScale(double dielectricArg, bool &byEnds) co
         if (!within(depth * factor))
             return std::nullopt;
     if (byEnds && !within(newDepthEnd))
+        return std::nullopt;
+    // So must the lengths of both depth axes: the vertical range shows
+    // depths from 0 over the whole axis's length.
+    const double shownEnd = byEnds ? newDepthEnd : depthEnd * factor;
+    if (!within(shownEnd - depthStart * factor) || !within((fullDepthEnd - fullDepthStart) * factor))
         return std::nullopt;
     return factor;
 }
@@ -649,6 +691,18 @@ double DztData::EffectiveScansPerMetre() const
 {
     const double spm = header.scansPerMetre;
     return std::isfinite(spm) && spm > 0 ? spm : 1.0;
+}
+
+double DztData::WholeDistanceAtScale() const
+{
+    if (traceCount <= 0)
+        return 0.0;
+    const double scale = DistanceScale();
+    // On a carried axis's own scale, its length as carried: the traces over
+    // that scale would round the length once more.
+    if (fromMarkingFile && scale != EffectiveScansPerMetre())
+        return WholeDistance();
+    return traceCount / scale;
 }
 
 double DztData::DistanceScale() const

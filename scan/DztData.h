@@ -55,7 +55,13 @@ public:
     int ReadHeader(const QString &path);
     void Normalize();
     void InitTimeZero();
+    // Adds offset to every processed sample, or (offset 0) re-bases every
+    // trace on its last sample; counts the shift. A shift that would carry a
+    // sample or the running shift past the range of a double is not taken.
     void ShiftAmplitude(double offset);
+    // True when re-basing every trace on its last sample (ShiftAmplitude(0),
+    // as every open does) leaves every sample finite.
+    bool RebasedSamplesFinite() const;
     // Reverses the trace order and mirrors the trace window. The distance
     // axis starts at 0 and keeps its length: for a scan carried in a marking
     // file the length it carries, for one read from a DZT its traces over
@@ -126,6 +132,9 @@ public:
     // stored header may say anything. Where both agree, the header's value
     // is taken, so that a scan this program saved counts as it did.
     double DistanceScale() const;
+    // The length of the distance axis over all traces at DistanceScale: what
+    // the horizontal range gives the whole scan (0 without traces).
+    double WholeDistanceAtScale() const;
 
     std::array<uint8_t, DztHeader::kDztHeaderBytes> rawHeader{};
     DztHeader header;
@@ -163,6 +172,7 @@ public:
 private:
     int ReadSamples(const QString &path, int64_t offset, int64_t traces);
     std::optional<double> DepthScale(double dielectricArg, bool &byEnds) const;
+    bool ShiftStaysFinite(double offset) const;
     // True when the header holds a time range for traces of this scan's
     // samples (a scan from a text or version 2.0 marking file has none).
     bool HeaderDescribesScan() const;

@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -277,9 +278,15 @@ std::vector<Case> Cases()
                          PutF64(b, kScanDoublesAt + 8 * 7, 1e300);   // depthEnd
                          PutF64(b, kScanDoublesAt + 8 * 11, 1e300);  // fullDepthEnd
                      }, false});
-    cases.push_back({"binary axes at 10^9 m", {}, [](std::vector<uint8_t> &b) {
+    // Each end within 10^9 m, but twice that long: the flip or a range
+    // would start the axis at 0 and run it to 2 x 10^9 m.
+    cases.push_back({"binary axes from -10^9 to 10^9 m", {}, [](std::vector<uint8_t> &b) {
                          for (int i : {2, 3, 4, 5, 6, 7, 10, 11})
                              PutF64(b, kScanDoublesAt + 8 * i, i % 2 ? 1e9 : -1e9);
+                     }, false});
+    cases.push_back({"binary axes 10^9 m long", {}, [](std::vector<uint8_t> &b) {
+                         for (int i : {2, 3, 4, 5, 6, 7, 10, 11})
+                             PutF64(b, kScanDoublesAt + 8 * i, i % 2 ? 0.5e9 : -0.5e9);
                      }, true});
     cases.push_back({"binary scan constant largest double", {}, [](std::vector<uint8_t> &b) {
                          PutF64(b, kScanDoublesAt + 8 * 12, std::numeric_limits<double>::max());
@@ -897,6 +904,194 @@ TEST(CarriedScans, RepairedWindowsBeyondTheLimitRefuseTheFile)
             ASSERT_NO_FATAL_FAILURE(SaveOverAndReopen(f, dir, scan));
         }
     }
+}
+
+// The shift count a carried scan holds goes up by one at every open (the
+// open re-bases the traces). At the end of its 32-bit field it stays there:
+// opened, saved and opened again, it never wraps round to a negative count.
+TEST(CarriedScans, ShiftCountsStayWithinTheirField)
+{
+    MainWindowFixture f;
+    f.ShowWindow();
+    TestDir dir;
+    DztSynth::Params p;
+    p.traces = 20;
+    p.samples = 64;
+    const QString scan = dir.WriteScan(QStringLiteral("s.dzt"), p);
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    for (const int32_t stored : {kMax, kMax - 1}) {
+        for (const bool binary : {true, false}) {
+            SCOPED_TRACE(std::to_string(stored) + (binary ? ", binary" : ", text"));
+            ASSERT_NO_FATAL_FAILURE(WriteCarryingMarking(dir, scan, binary, QStringLiteral("6.25"),
+                                                         [&](DztData &s) { s.shiftCount = stored; }));
+            ASSERT_EQ(OpenPair(f, scan), QStringList());
+            EXPECT_EQ(MainScan->shiftCount, kMax);
+            for (int round = 0; round < 2; ++round) {
+                ASSERT_NO_FATAL_FAILURE(SaveOverAndReopen(f, dir, scan));
+                EXPECT_EQ(MainScan->shiftCount, kMax);
+                DzmState saved;
+                DzmMarkerList markers;
+                ASSERT_EQ(DzmBinaryFile::ReadDzmBinary(dir.Path(QStringLiteral("s.DZM")), saved, markers),
+                          DzmBinaryFile::kRead);
+                ASSERT_TRUE(saved.scan);
+                EXPECT_EQ(saved.scan->shiftCount, kMax);
+            }
+        }
+    }
+}
+
+// Whatever a marking file holds, a file the open takes stays saveable: the
+// flip and the horizontal range keep its axes within the 10^9 m a marking
+// file holds, its samples finite and its gain readable, so the markings of
+// the session can always be kept. A file for which no such reading exists is
+// refused at the open as damaged, and the scan shows alone.
+TEST(CarriedScans, FilesTheOpenTakesStaySaveableAfterEveryCommand)
+{
+    MainWindowFixture f;
+    f.ShowWindow();
+    TF1 &w = *f.form;
+    TestDir dir;
+    DztSynth::Params p;
+    p.traces = 20;  // 0.4 m at the 50 scans per metre of the DZT
+    p.samples = 64;
+    const QString scan = dir.WriteScan(QStringLiteral("s.dzt"), p);
+    DztData alone;
+    ASSERT_TRUE(f.LoadScan(scan));
+    alone.CopyFrom(*MainScan);
+
+    // Values of the scan block, by their place among its 14 doubles.
+    enum Field { kDistStart = 2, kDistEnd, kFullDistStart, kFullDistEnd, kDepthStart = 6, kDepthEnd,
+                 kFullDepthStart = 10, kFullDepthEnd };
+    double DztData::*const fields[] = {&DztData::minSample, &DztData::maxSample, &DztData::distStart,
+                                       &DztData::distEnd, &DztData::fullDistStart, &DztData::fullDistEnd,
+                                       &DztData::depthStart, &DztData::depthEnd, &DztData::timeStart,
+                                       &DztData::timeEnd, &DztData::fullDepthStart, &DztData::fullDepthEnd};
+    const double kBig = std::numeric_limits<double>::max();
+    struct Sample {
+        int trace, sample;
+        double value;
+    };
+    const struct {
+        const char *label;
+        std::vector<std::pair<int, double>> values;  // scan block fields
+        float headerScansPerMetre;                   // 0: the DZT's
+        std::vector<Sample> samples;
+        const char *gain;  // the settings' gain, null: 1
+        bool accepted;
+    } cases[] = {
+        {"distance axis 0..0, header of 1e-30 scans per metre",
+         {{kDistStart, 0}, {kDistEnd, 0}, {kFullDistStart, 0}, {kFullDistEnd, 0}}, 1e-30f, {}, nullptr, false},
+        {"distance axis 0..0, header of 1e-3 scans per metre (20 km)",
+         {{kDistStart, 0}, {kDistEnd, 0}, {kFullDistStart, 0}, {kFullDistEnd, 0}}, 1e-3f, {}, nullptr, true},
+        {"distance axis 0..0, the DZT's header",
+         {{kDistStart, 0}, {kDistEnd, 0}, {kFullDistStart, 0}, {kFullDistEnd, 0}}, 0, {}, nullptr, true},
+        {"distance axis -1e9..1e9", {{kDistStart, -1e9}, {kDistEnd, 1e9}, {kFullDistStart, -1e9}, {kFullDistEnd, 1e9}},
+         0, {}, nullptr, false},
+        {"whole distance axis -1e9..1e9, shown 0..1",
+         {{kDistStart, 0}, {kDistEnd, 1}, {kFullDistStart, -1e9}, {kFullDistEnd, 1e9}}, 0, {}, nullptr, false},
+        {"distance axis -0.5e9..0.5e9",
+         {{kDistStart, -0.5e9}, {kDistEnd, 0.5e9}, {kFullDistStart, -0.5e9}, {kFullDistEnd, 0.5e9}}, 0, {}, nullptr,
+         true},
+        {"depth axis -1e9..1e9",
+         {{kDepthStart, -1e9}, {kDepthEnd, 1e9}, {kFullDepthStart, -1e9}, {kFullDepthEnd, 1e9}}, 0, {}, nullptr,
+         false},
+        {"samples that the open's re-basing would carry to infinity", {}, 0, {{0, 3, 1e308}, {0, 63, -1e308}},
+         nullptr, false},
+        {"samples at the largest double on a trace that ends there", {}, 0, {{0, 3, kBig}, {0, 63, kBig}}, nullptr,
+         true},
+        {"gain of the largest double", {}, 0, {}, "1.7976931348623157e308", false},
+        {"gain of 1e300", {}, 0, {}, "1e300", true},
+    };
+    for (const auto &c : cases) {
+        for (const bool binary : {true, false}) {
+            if (!binary && c.headerScansPerMetre != 0)
+                continue;  // the text form holds no header
+            SCOPED_TRACE(std::string(c.label) + (binary ? ", binary" : ", text"));
+            const auto change = [&](DztData &s) {
+                if (c.headerScansPerMetre != 0)
+                    s.header.scansPerMetre = c.headerScansPerMetre;
+                if (binary)
+                    return;  // the writer would not write them: patched in below
+                for (const auto &[field, value] : c.values)
+                    s.*fields[field] = value;
+                for (const Sample &v : c.samples)
+                    s.samples[v.trace][v.sample] = v.value;
+            };
+            const auto patch = [&](std::vector<uint8_t> &b) {
+                for (const auto &[field, value] : c.values)
+                    PutF64(b, CarriedScanAt(1) + 36 + 8 * field, value);
+                for (const Sample &v : c.samples)
+                    PutF64(b, CarriedScanAt(1) + 1200 + 8 * (v.trace * p.samples + v.sample), v.value);
+                if (c.gain)
+                    PutF64(b, 57, std::stod(c.gain));
+            };
+            ASSERT_NO_FATAL_FAILURE(WriteCarryingMarking(dir, scan, binary, QStringLiteral("6.25"), change,
+                                                         {{QStringLiteral("0.1"), QStringLiteral("0.5")}}, patch));
+            if (!binary && c.gain) {
+                QByteArray text = FileBytes(dir.Path(QStringLiteral("s.DZM")));
+                text.insert(text.indexOf('\n') + 1, "GVALUE," + QByteArray(c.gain) + "\n");
+                dir.Write(QStringLiteral("s.DZM"), std::vector<uint8_t>(text.begin(), text.end()));
+            }
+            const QStringList shown = OpenPair(f, scan);
+            if (!c.accepted) {
+                EXPECT_TRUE(shown.contains(kRefused)) << shown.join(QLatin1Char('|')).toStdString();
+                EXPECT_EQ(MainScan->distEnd, alone.distEnd);
+                EXPECT_EQ(MainScan->depthEnd, alone.depthEnd);
+                EXPECT_TRUE(MarkerList(w).empty());
+                continue;
+            }
+            ASSERT_EQ(shown, QStringList());
+            w.lblDistUnit->Tag = 0;
+            w.btnLRConv->click();
+            AnswerRange(f, QDialog::Accepted, [](TFDist &d) {
+                d.edtFrom->setText(QStringLiteral("0"));
+                d.edtTo->setText(QStringLiteral("1000000000"));
+            });
+            f.dialogs.shown.clear();
+            w.N14Click(nullptr);
+            EXPECT_EQ(Messages(f), QStringList());
+            w.btnLRConv->click();
+            for (double metres : {MainScan->distStart, MainScan->distEnd, MainScan->depthStart, MainScan->depthEnd})
+                EXPECT_LE(std::fabs(metres), 1e9);
+            DztData before;
+            before.CopyValuesFrom(*MainScan);
+            ASSERT_NO_FATAL_FAILURE(SaveOverAndReopen(f, dir, scan));
+            EXPECT_EQ(MainScan->distEnd, before.distEnd);
+            EXPECT_EQ(MainScan->traceWindowEnd, before.traceWindowEnd);
+            EXPECT_EQ(w.btnGain->Caption(), NumberFormat::FloatToStr(c.gain ? std::stod(c.gain) : 1.0));
+        }
+    }
+}
+
+// The scope's shift buttons add the typed step to every sample. A step that
+// would carry a sample past the range of a double is not taken, so the
+// samples stay finite and the markings save.
+TEST(ScopeShifts, NeverCarrySamplesPastTheRangeOfADouble)
+{
+    MainWindowFixture f;
+    f.ShowWindow();
+    TF1 &w = *f.form;
+    TestDir dir;
+    DztSynth::Params p;
+    p.traces = 20;
+    p.samples = 64;
+    const QString scan = dir.WriteScan(QStringLiteral("s.dzt"), p);
+    ASSERT_EQ(OpenPair(f, scan), QStringList());
+    w.N20Click(nullptr);  // the scope's shift controls
+    const QString huge = QStringLiteral("1") + QString(307, QLatin1Char('0'));  // 1e307
+    const struct {
+        GlowButton *button;
+        int presses;
+    } cases[] = {{w.btnToRight, 20}, {w.btnToLeft, 40}};
+    for (const auto &c : cases) {
+        w.Edit2->setText(huge);
+        for (int i = 0; i < c.presses; ++i)
+            c.button->click();
+        EXPECT_TRUE(std::isfinite(MainScan->shiftedY));
+        EXPECT_TRUE(std::all_of(MainScan->samples.Data(), MainScan->samples.Data() + MainScan->samples.Size(),
+                                [](double v) { return std::isfinite(v); }));
+    }
+    ASSERT_NO_FATAL_FAILURE(SaveOverAndReopen(f, dir, scan));
 }
 
 // Scans whose header holds values at the ends of the range of its float

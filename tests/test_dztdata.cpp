@@ -612,6 +612,25 @@ TEST(DztConversions, NewDielectricScalesEveryDepthAndKeepsTimesAndSamples)
     EXPECT_NEAR(scan.fullDepthEnd, full / 4, 1e-12);
 }
 
+// A depth axis may run either side of zero (a marking file carries any);
+// a constant that would stretch it longer than the 10^9 m a marking file
+// holds is refused, as one that carries an end past it: the vertical range
+// shows depths from 0 over the axis's whole length.
+TEST(DztConversions, NewDielectricKeepsEveryDepthAxisWithinTheLimit)
+{
+    DztData scan;
+    scan.AllocateSamples(4, 8);
+    scan.dielectric = 9;
+    scan.depthStart = scan.fullDepthStart = -0.6e9;
+    scan.depthEnd = 0;  // no end to scale from: the ratio of the wave speeds, 1.5 at 4
+    scan.fullDepthEnd = 0.4e9;
+    EXPECT_FALSE(scan.ChangeDielectric(4).has_value());
+    EXPECT_EQ(scan.fullDepthStart, -0.6e9);
+    EXPECT_EQ(scan.fullDepthEnd, 0.4e9);
+    EXPECT_EQ(scan.dielectric, 9);
+    EXPECT_NEAR(scan.ChangeDielectric(16).value(), 0.75, 1e-12);
+}
+
 TEST(DztLifecycle, WindowsAreKeptWithinTheScan)
 {
     struct Case {
