@@ -140,19 +140,24 @@ void TF1::ScrollSyncWndProc(Qt::Orientation orientation, int newPosition)
 
 namespace {
 
-// The window opens dropped files where they are: for the source the drop is
-// a copy whenever it offers one. The action the window names while the drag
-// passes over it is what a source across the window system is told at the
-// drop, so it is set here and not only in the drop; a source that honours a
-// move would otherwise remove the operator's file.
-void TakeAsCopy(QDropEvent *event)
+// The window opens dropped files where they are: a drop is taken as a copy,
+// the only action the window accepts. The action the window names while the
+// drag passes over it is what a source across the window system is told at
+// the drop, so it is set here and not only in the drop; a source that
+// honours a move would otherwise remove the operator's file. A source that
+// offers no copy (only a move) is refused, so that it learns nothing was
+// taken and keeps its file: the window holds a scan in memory only, and
+// would save its marking file beside a scan that is gone. True when the drop
+// is taken.
+bool TakeAsCopy(QDropEvent *event)
 {
-    if (event->possibleActions() & Qt::CopyAction) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    } else {
-        event->acceptProposedAction();
+    if (!(event->possibleActions() & Qt::CopyAction)) {
+        event->ignore();
+        return false;
     }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
 }
 
 }  // namespace
@@ -177,8 +182,7 @@ void TF1::dropEvent(QDropEvent *event)
     for (const QUrl &url : event->mimeData()->urls())
         if (url.isLocalFile())
             files << QDir::toNativeSeparators(url.toLocalFile());
-    if (files.isEmpty())
+    if (files.isEmpty() || !TakeAsCopy(event))
         return;  // left ignored: the source learns that nothing was taken
-    TakeAsCopy(event);
     HandleDroppedFiles(files);
 }
