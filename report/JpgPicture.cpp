@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QImageWriter>
+#include <QLocale>
 #include <QPainter>
 #include <QSaveFile>
 
@@ -72,13 +73,41 @@ void DrawMarkers(QPainter &p, const PictureInput &in, QPoint imageOrigin, QSize 
     }
 }
 
+// A pixel count with its thousands grouped: 1,000,059.
+QString Pixels(int n) { return QLocale(QLocale::English).toString(n); }
+
 }  // namespace
+
+QSize CompositePictureSize(QSize imageSize, int depthRulerWidth, int distRulerHeight)
+{
+    return {std::max(1, imageSize.width() + depthRulerWidth - 1), std::max(1, imageSize.height() + distRulerHeight)};
+}
+
+QString JpegSizeRefusal(QSize picture)
+{
+    const bool wide = picture.width() > kJpegMaxSide;
+    const bool tall = picture.height() > kJpegMaxSide;
+    const QString limit = Pixels(kJpegMaxSide);
+    if (wide && tall)
+        return QStringLiteral("그림의 폭과 높이가 JPEG가 허용하는 %1 픽셀을 넘습니다 (%2 x %3 픽셀). "
+                              "수평 및 수직 시종점 변경으로 보기를 좁혀 주세요.")
+            .arg(limit, Pixels(picture.width()), Pixels(picture.height()));
+    if (wide)
+        return QStringLiteral("그림의 폭이 JPEG가 허용하는 %1 픽셀을 넘습니다 (%2 픽셀). "
+                              "수평 시종점 변경으로 보기를 좁혀 주세요.")
+            .arg(limit, Pixels(picture.width()));
+    if (tall)
+        return QStringLiteral("그림의 높이가 JPEG가 허용하는 %1 픽셀을 넘습니다 (%2 픽셀). "
+                              "수직 시종점 변경으로 보기를 좁혀 주세요.")
+            .arg(limit, Pixels(picture.height()));
+    return {};
+}
 
 QImage ComposePicture(const PictureInput &in)
 {
     const int l = in.depthRuler.width();
     const int t = in.distRuler.height();
-    const QSize size(std::max(1, in.imageSize.width() + l - 1), std::max(1, in.imageSize.height() + t));
+    const QSize size = CompositePictureSize(in.imageSize, l, t);
     QImage out(size, QImage::Format_RGB32);
     out.fill(Qt::white);
     const QPoint imageOrigin(l - 1, t);
@@ -159,12 +188,25 @@ private:
     QRect depthRuler_;
 };
 
+QSize OriginalImageSize() { return {MainScan->VisibleTraceCount(), MainScan->VisibleSampleCount()}; }
+
+// The picture's size from the sizes the view would give the image and the
+// rulers, before anything is sized or drawn: the view's own, or at original
+// size the scan's traces and samples beside the original depth ruler.
+QSize PlannedPictureSize(const TF1 &form, bool originalSize)
+{
+    const int top = form.PaintTopRuler->height();
+    if (originalSize)
+        return CompositePictureSize(OriginalImageSize(), kOriginalDepthRulerWidth, top);
+    return CompositePictureSize(form.Image321->size(), form.PaintLeftRuler->width(), top);
+}
+
 void SizeForOriginal(TF1 &form)
 {
     LayeredImage *image = form.Image321;
     form.ScrollBox1->setWidgetResizable(false);
     image->Scale = LayeredImage::ScaleMode::Normal;
-    image->resize(MainScan->VisibleTraceCount(), MainScan->VisibleSampleCount());
+    image->resize(OriginalImageSize());
     form.PaintTopRuler->resize(image->width(), form.PaintTopRuler->height());
     form.PaintLeftRuler->setGeometry(0, 0, kOriginalDepthRulerWidth, image->height());
 }
@@ -205,6 +247,10 @@ bool SaveImageJpg(TF1 &form, const QString &path, bool withMarkers, bool origina
 {
     if (!MainScan)
         throw AppError(QStringLiteral("No scan to draw"));
+    // A picture wider than JPEG holds would take gigabytes to compose for a
+    // long line (one pixel per trace) and then fail to write.
+    if (const QString refusal = JpegSizeRefusal(PlannedPictureSize(form, originalSize)); !refusal.isEmpty())
+        throw AppError(refusal);
     ViewRestore restore(form, originalSize);
     if (originalSize)
         SizeForOriginal(form);

@@ -43,6 +43,19 @@ struct PictureInput {
     QColor stampColour = QColor(255, 0, 255);
 };
 
+// The largest width and height of a JPEG picture, in pixels: the JPEG
+// library refuses larger pictures, so Qt's writer cannot write them.
+constexpr int kJpegMaxSide = 65500;
+
+// The size of the composite picture of an image shown at imageSize beside a
+// depth ruler depthRulerWidth pixels wide and under a distance ruler
+// distRulerHeight pixels high: (IW + L - 1) x (IH + T), at least 1 x 1.
+QSize CompositePictureSize(QSize imageSize, int depthRulerWidth, int distRulerHeight);
+
+// Why a picture of that size cannot be written as JPEG, in the operator's
+// words with what narrows it; empty when JPEG holds it.
+QString JpegSizeRefusal(QSize picture);
+
 // The composite picture: (IW + L - 1) x (IH + T) pixels, white, with the
 // depth ruler on the left, the distance ruler on top, the radargram
 // stretched to IW x IH so that it covers the depth ruler's last column, the
@@ -60,7 +73,9 @@ void WriteJpeg(const QImage &image, const QString &path);
 // composes it at one pixel per trace and sample (depth ruler 60 pixels wide)
 // and then gives the image and rulers back their size and a fresh rendering.
 // The crosshair is hidden meanwhile. The view is restored on every way out;
-// a failure throws AppError. Returns true once the file is written.
+// a failure throws AppError. A picture JPEG cannot hold is refused with
+// JpegSizeRefusal's text from the sizes it would have, before the view is
+// sized for it or anything is drawn. Returns true once the file is written.
 bool SaveImageJpg(TF1 &form, const QString &path, bool withMarkers, bool originalSize);
 
 // A snapshot of Panel1 (rulers, image, colour bar and scope as they stand)

@@ -7,6 +7,8 @@
 #include "report/BatchPaths.h"
 #include "report/JpgPicture.h"
 #include "scan/DzmBinaryFile.h"
+#include "tests/support/PictureLimits.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/ReportFixture.h"
 #include "tests/support/ScanFiles.h"
 #include "tests/support/XlsTestSupport.h"
@@ -428,6 +430,75 @@ TEST_F(BatchExports, WorkbookRefusalsAndAFailedBlock)
     EXPECT_EQ(f.dialogs.openedDocuments, std::vector<QString>{workbook});
     EXPECT_FALSE(w().PnlMsg->isVisible());
 }
+
+// A listed scan whose composite picture JPEG cannot hold ends the batch as
+// any failed picture does: the exception box, the row keeps its number, no
+// later row is done, and the workbook is not handed over.
+struct WideBatchCase {
+    const char *name;
+    void (TF1::*handler)(QObject *);
+    const char *prefix;  // of the batch's folder
+    int traces;
+    bool originalSize;
+};
+
+class WideScanBatch : public BatchExports, public testing::WithParamInterface<WideBatchCase> {};
+
+TEST_P(WideScanBatch, APictureJpegCannotHoldEndsTheBatchAtItsRow)
+{
+    const WideBatchCase &c = GetParam();
+    const bool workbookBatch = c.handler == &TF1::MenuItem10Click;
+    const QString prefix = QString::fromLatin1(c.prefix);
+    DztSynth::Params p;
+    p.traces = c.traces;
+    p.samples = 4;
+    p.bits = 8;
+    const QString wide = dir.WriteScan(QStringLiteral("wide.dzt"), p);
+    const QString workbook = dir.Path(QStringLiteral("batch.xls"));
+    w().N12OriSize->SetChecked(c.originalSize);
+    List({a, wide, b});
+    if (workbookBatch)
+        f.dialogs.saveFiles.push_back(workbook);
+    (w().*c.handler)(nullptr);
+
+    EXPECT_EQ(Statuses(3), (QStringList{QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_EQ(w().LabelFN->Hint(), wide);
+    ASSERT_FALSE(f.dialogs.shown.empty());
+    EXPECT_EQ(f.dialogs.shown.back().kind, QStringLiteral("exception"));
+    const int width = c.originalSize ? MainScan->VisibleTraceCount() + 60 - 1 : CompositeSize().width();
+    EXPECT_EQ(f.dialogs.shown.back().text, PictureLimits::TooWide(width));
+    EXPECT_FALSE(Texts().contains(kDone));
+    EXPECT_TRUE(f.dialogs.openedDocuments.empty());
+    EXPECT_FALSE(w().PnlMsg->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    QStringList files{QStringLiteral("a.dzt"), QStringLiteral("b.DZM"), QStringLiteral("b.dzt"),
+                      QStringLiteral("bad.dzt"), QStringLiteral("wide.dzt")};
+    if (workbookBatch) {
+        files.insert(4, QStringLiteral("batch.xls"));
+        EXPECT_TRUE(BatchFolders(prefix).isEmpty()) << "a's picture went into its block";
+        const auto book = xlstest::ReadWithXlrd(workbook);
+        ASSERT_TRUE(book);
+        EXPECT_EQ(book->Cell(0, 1, 1)->value, QStringLiteral("a.dzt"));
+        EXPECT_FALSE(book->Cell(0, 51, 1)) << "no block for the wide scan";
+    } else {
+        const QStringList folders = BatchFolders(prefix);
+        ASSERT_EQ(folders.size(), 1);
+        EXPECT_EQ(Pictures(folders[0]), QStringList{QStringLiteral("a.JPG")});
+    }
+    EXPECT_EQ(QDir(dir.Path(QString())).entryList(QDir::Files, QDir::Name), files) << "no stray file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Batches, WideScanBatch,
+                         testing::Values(
+                             WideBatchCase{"Pictures300000", &TF1::MenuItem4Click, "JPG_", 300000, false},
+                             WideBatchCase{"PicturesWithMarkers1000000", &TF1::MenuItem5Click, "JPG_M_", 1000000,
+                                           false},
+                             WideBatchCase{"PicturesOriginalSize300000", &TF1::MenuItem4Click, "JPG_", 300000, true},
+                             WideBatchCase{"Workbook300000", &TF1::MenuItem10Click, "XLS_JPG_", 300000, false},
+                             WideBatchCase{"Workbook1000000OriginalSize", &TF1::MenuItem10Click, "XLS_JPG_",
+                                           1000000, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // A first listed file whose folder path is so long that no batch folder
 // name fits beside it: the folder dialog is asked instead.

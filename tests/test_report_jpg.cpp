@@ -3,6 +3,8 @@
 #include "platform/AppErrors.h"
 #include "platform/WinColor.h"
 #include "report/JpgPicture.h"
+#include "tests/support/PictureLimits.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/ReportFixture.h"
 #include "tests/support/ScanFixture.h"
 
@@ -123,6 +125,28 @@ TEST_F(Composition, UnitCaptionsAndStampStandOnWhite)
     EXPECT_GT(CountColour(p, stamp, kWhite), 10);
     EXPECT_EQ(CountColour(p, QRect(29, 15, 10, 60), 0xFFFF00FF), 0);
     EXPECT_GT(CountColour(p, QRect(2, 1, 12, 12), 0xFF000000), 0) << "the unit caption";
+}
+
+// JPEG holds 65,500 pixels a side; the message names the side that is over
+// and the range that narrows it.
+TEST(JpegSize, PicturesPastTheLimitAreRefusedWithTheSideThatIsOver)
+{
+    struct Case {
+        QSize picture;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {QSize(65500, 65500), QString()},
+        {QSize(1, 1), QString()},
+        {QSize(65501, 812), PictureLimits::TooWide(65501)},
+        {QSize(1000059, 70), PictureLimits::TooWide(1000059)},
+        {QSize(812, 65501), PictureLimits::TooTall(65501)},
+        {QSize(300069, 70000),
+         QStringLiteral("그림의 폭과 높이가 JPEG가 허용하는 65,500 픽셀을 넘습니다 (300,069 x 70,000 픽셀). "
+                        "수평 및 수직 시종점 변경으로 보기를 좁혀 주세요.")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(JpegSizeRefusal(c.picture), c.refusal) << c.picture.width() << " x " << c.picture.height();
 }
 
 class JpgCommands : public ReportFixture {

@@ -5,10 +5,17 @@
 #include "report/JpgPicture.h"
 #include "scan/NumberFormat.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/PictureLimits.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/XlsTestSupport.h"
 #include "view/RadargramView.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QPaintEvent>
 #include <QScrollBar>
 
@@ -24,11 +31,12 @@ protected:
 
     // Opens a generated scan through the open command (fitted view); few
     // samples per trace keep the file small.
-    void Open(int traces, int samples = 32)
+    void Open(int traces, int samples = 32, int bits = 16)
     {
         DztSynth::Params p;
         p.traces = traces;
         p.samples = samples;
+        p.bits = bits;
         const QString path = dir.WriteScan(QStringLiteral("line.dzt"), p);
         OpenFiles(w(), {path});
         QApplication::processEvents();
@@ -295,3 +303,116 @@ TEST_P(WidePicture, EveryPictureColumnShowsItsNearestTrace)
 INSTANTIATE_TEST_SUITE_P(WideScan, WidePicture,
                          testing::Values(PictureCase{60000, 60000}, PictureCase{262144, 30000},
                                          PictureCase{50000, 30000}, PictureCase{20000, 30000}));
+
+namespace {
+
+// Counts the resizes of the widgets it watches.
+class ResizeCount : public QObject {
+public:
+    explicit ResizeCount(std::initializer_list<QWidget *> widgets)
+    {
+        for (QWidget *widget : widgets)
+            widget->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        count += event->type() == QEvent::Resize;
+        return false;
+    }
+};
+
+// The composite picture's exports of a long line: the picture without and
+// with markers and the Excel report, in the fitted view and at original size.
+struct LimitCase {
+    const char *name;
+    int traces;
+    bool originalSize;
+    void (TF1::*command)(QObject *);
+    bool written;  // whether JPEG holds the picture
+};
+
+class JpegLimit : public WideScan, public testing::WithParamInterface<LimitCase> {
+protected:
+    JpegLimit()
+    {
+        QDir(dir.Path(QString())).mkdir(QStringLiteral("prog"));
+        w().ProgramDir = dir.Path(QStringLiteral("prog"));
+        QFile::copy(xlstest::TemplatePath(), dir.Path(QStringLiteral("prog/f000.dll")));
+    }
+
+    // The picture the export composes from the view as it stands.
+    QSize PictureSize(bool originalSize)
+    {
+        const int top = w().PaintTopRuler->height();
+        if (originalSize)
+            return {MainScan->VisibleTraceCount() + 60 - 1, MainScan->VisibleSampleCount() + top};
+        return {w().Image321->width() + w().PaintLeftRuler->width() - 1, w().Image321->height() + top};
+    }
+    bool Excel() const { return GetParam().command == &TF1::XLS1Click; }
+};
+
+}  // namespace
+
+TEST_P(JpegLimit, PictureJpegCannotHoldIsRefusedBeforeAnythingIsComposed)
+{
+    const LimitCase &c = GetParam();
+    Open(c.traces, 4, 8);
+    w().N12OriSize->SetChecked(c.originalSize);
+    const QSize picture = PictureSize(c.originalSize);
+    const QSize image = w().Image321->size();
+    const QSize topRuler = w().PaintTopRuler->size();
+    const QRect leftRuler = w().PaintLeftRuler->geometry();
+    const QString target = dir.Path(Excel() ? QStringLiteral("report.xls") : QStringLiteral("picture.jpg"));
+    f.dialogs.saveFiles.push_back(target);
+    f.dialogs.shown.clear();
+    const ResizeCount resizes{w().Image321, w().PaintTopRuler, w().PaintLeftRuler};
+
+    (w().*c.command)(nullptr);
+
+    ASSERT_FALSE(f.dialogs.shown.empty());
+    const auto &last = f.dialogs.shown.back();
+    if (c.written) {
+        if (Excel()) {
+            EXPECT_EQ(f.dialogs.openedDocuments, std::vector<QString>{target});
+            const auto book = xlstest::ReadWithXlrd(target);
+            ASSERT_TRUE(book);
+            EXPECT_EQ(book->Cell(0, 1, 1)->value, QStringLiteral("line.dzt"));
+        } else {
+            EXPECT_EQ(last.text, QStringLiteral("JPG 저장 완료!"));
+            EXPECT_EQ(QImageReader(target).size(), picture);
+        }
+        return;
+    }
+    EXPECT_EQ(last.kind, QStringLiteral("exception"));
+    EXPECT_EQ(last.text, PictureLimits::TooWide(picture.width()));
+    EXPECT_EQ(QDir(dir.Path(QString())).entryList(QDir::Files), QStringList{QStringLiteral("line.dzt")})
+        << "no picture, no workbook, no temporary file";
+    EXPECT_TRUE(f.dialogs.openedDocuments.empty());
+    EXPECT_EQ(resizes.count, 0) << "the view is not sized for the picture";
+    EXPECT_EQ(w().Image321->size(), image);
+    EXPECT_EQ(w().PaintTopRuler->size(), topRuler);
+    EXPECT_EQ(w().PaintLeftRuler->geometry(), leftRuler);
+    EXPECT_TRUE(CrosshairVisible);
+    EXPECT_FALSE(w().PnlMsg->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WideScan, JpegLimit,
+    testing::Values(
+        // 65,441 traces make an original-size picture exactly 65,500 pixels wide.
+        LimitCase{"OriginalSizeAtTheLimit", 65441, true, &TF1::JPG1Click, true},
+        LimitCase{"OriginalSizeOnePixelOver", 65442, true, &TF1::JPG1Click, false},
+        LimitCase{"Fitted60000", 60000, false, &TF1::JPG1Click, true},
+        LimitCase{"Fitted300000", 300000, false, &TF1::JPG1Click, false},
+        LimitCase{"Fitted300000WithMarkers", 300000, false, &TF1::JPG2Click, false},
+        LimitCase{"Fitted1000000WithMarkers", 1000000, false, &TF1::JPG2Click, false},
+        LimitCase{"OriginalSize300000", 300000, true, &TF1::JPG1Click, false},
+        LimitCase{"OriginalSize1000000", 1000000, true, &TF1::JPG2Click, false},
+        LimitCase{"ExcelReport60000", 60000, false, &TF1::XLS1Click, true},
+        LimitCase{"ExcelReport300000", 300000, false, &TF1::XLS1Click, false},
+        LimitCase{"ExcelReport1000000OriginalSize", 1000000, true, &TF1::XLS1Click, false}),
+    [](const testing::TestParamInfo<LimitCase> &info) { return std::string(info.param.name); });
