@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -426,18 +427,27 @@ bool DztData::ShiftStaysFinite(double offset) const
 
 bool DztData::RebasedSamplesFinite() const
 {
-    for (int t = 0; t < traceCount; ++t) {
-        const double *row = samples[t];
-        double low = row[0], high = row[0];
-        for (int i = 1; i < samplesPerTrace; ++i) {
-            low = std::min(low, row[i]);
-            high = std::max(high, row[i]);
+    if (!HasSamples())
+        return true;
+    // Per trace, its extremes less its last sample; the traces are split
+    // over threads, as a large marking file's are many.
+    std::atomic<bool> finite{true};
+    ParallelFor(traceCount, std::max<int64_t>(1, kSamplesPerThread / samplesPerTrace), [&](int64_t first, int64_t end) {
+        for (int64_t t = first; t < end; ++t) {
+            const double *row = samples[static_cast<int>(t)];
+            double low = row[0], high = row[0];
+            for (int i = 1; i < samplesPerTrace; ++i) {
+                low = std::min(low, row[i]);
+                high = std::max(high, row[i]);
+            }
+            const double last = row[samplesPerTrace - 1];
+            if (!std::isfinite(high - last) || !std::isfinite(low - last)) {
+                finite = false;
+                return;
+            }
         }
-        const double last = row[samplesPerTrace - 1];
-        if (!std::isfinite(high - last) || !std::isfinite(low - last))
-            return false;
-    }
-    return true;
+    });
+    return finite;
 }
 
 void DztData::FlipLeftRight()

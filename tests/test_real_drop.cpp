@@ -36,6 +36,8 @@ struct DropCase {
     bool opens;             // the dragged scan opens in the window
 };
 
+void PrintTo(const DropCase &c, std::ostream *os) { *os << c.name; }
+
 class RealDrop : public testing::TestWithParam<DropCase> {};
 
 // A source that offers a copy or a move and proposes the move is told that
