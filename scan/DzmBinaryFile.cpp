@@ -245,7 +245,7 @@ bool ReadMarkers(FileCursor &in, std::vector<MarkerCells> &cells)
         return false;
     const int32_t count = I32(countBytes);  // Z
     std::vector<uint8_t> bytes;
-    if (count < 0 || !in.Read(bytes, int64_t{kMarkerBytes} * count))
+    if (count < 0 || count > kDzmMaxMarkers || !in.Read(bytes, int64_t{kMarkerBytes} * count))
         return false;
     cells.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {

@@ -36,7 +36,8 @@ constexpr int kCannotCreate = -1;  // the temporary file beside the target could
 // Results of ReadDzmBinary.
 constexpr int kRead = 1;
 constexpr int kNotOpened = 0;  // cannot open, or not a version 2.0/2.2 signature (*message set)
-constexpr int kDamaged = -1;   // truncated, counts beyond the data model, a value that is
+constexpr int kDamaged = -1;   // truncated, counts beyond the data model, more than
+                               // kDzmMaxMarkers markers, a value that is
                                // not finite in any field, a marker or a scan distance or
                                // depth beyond kMarkerLimitM, or a scan constant whose text
                                // does not read back (no message)
