@@ -396,6 +396,8 @@ bool DecodedValuesSound(const DzmState &s, const DzmMarkerList &markers)
 // save reported as done always opens again.
 bool ContentReadable(const DzmContent &c, const DztData &scan, const std::vector<Marker> &markers)
 {
+    if (markers.size() > size_t{kDzmMaxMarkers})
+        return false;
     for (const Marker &m : markers)
         if (!StoredMarkerCoordinateSound(m.distance) || !StoredMarkerCoordinateSound(m.depth))
             return false;
