@@ -364,4 +364,32 @@ TEST(SaveCommand, ContentTheReaderWouldRefuseIsNotSaved)
     }
 }
 
+// The marker table never holds more markers than a marking file takes, so
+// what the window holds always saves: once it holds kDzmMaxMarkers, a click
+// in marking mode adds no marker and leaves the markings unmodified; one
+// below, the click adds the last one.
+TEST(MarkingClicks, AddNoMarkerPastWhatAMarkingFileHolds)
+{
+    for (int count : {kDzmMaxMarkers - 1, kDzmMaxMarkers}) {
+        SCOPED_TRACE(count);
+        OpenedWindow s;
+        const QString dzm = ScanFiles::WriteTextMarking(s.dir, QStringLiteral("line.DZM"),
+                                                        ScanFiles::ManyMarkerLines(count));
+        s.OpenByButton(s.dir.Path(QStringLiteral("line.dzt")));
+        ASSERT_EQ(s.w.ScanLoaded, 1);
+        ASSERT_EQ(MarkerCount(s.w), count);
+        ASSERT_FALSE(MarkingModified);
+        s.w.cbMarking->click();
+        ASSERT_TRUE(s.w.cbMarking->Checked());
+        // The file's markers lie beyond the scan's end: the click meets none.
+        Click(s.w.Image321, QPoint(40, s.w.Image321->height() / 2));
+        EXPECT_EQ(MarkerCount(s.w), kDzmMaxMarkers);
+        EXPECT_EQ(MarkingModified, count < kDzmMaxMarkers);
+        s.dialogs.shown.clear();
+        s.dialogs.saveFiles.push_back(dzm);
+        s.w.AdvGlowButton5->click();
+        EXPECT_TRUE(s.Texts().contains(kSaved)) << s.Texts().join(QLatin1Char('|')).toStdString();
+    }
+}
+
 }  // namespace
