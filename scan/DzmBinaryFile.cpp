@@ -245,7 +245,7 @@ bool ReadMarkers(FileCursor &in, std::vector<MarkerCells> &cells)
         return false;
     const int32_t count = I32(countBytes);  // Z
     std::vector<uint8_t> bytes;
-    if (count < 0 || !in.Read(bytes, int64_t{kMarkerBytes} * count))
+    if (count < 0 || count > kDzmMaxMarkers || !in.Read(bytes, int64_t{kMarkerBytes} * count))
         return false;
     cells.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -399,6 +399,8 @@ bool DecodedValuesSound(const DzmState &s, const DzmMarkerList &markers)
 // save reported as done always opens again.
 bool ContentReadable(const DzmContent &c, const DztData &scan, const std::vector<Marker> &markers)
 {
+    if (markers.size() > size_t{kDzmMaxMarkers})
+        return false;
     for (const Marker &m : markers)
         if (!StoredMarkerCoordinateSound(m.distance) || !StoredMarkerCoordinateSound(m.depth))
             return false;

@@ -23,6 +23,13 @@ struct MarkerCells {
 // and it would overflow the marker table's sums, gaps and unit conversions.
 constexpr double kMarkerLimitM = DztData::kCoordinateLimitM;
 
+// The most markers a marking file may carry, far more than an operator
+// places by hand on any survey line. A file that says it holds more is
+// damage: each marker becomes a row of text cells in the marker table, and a
+// count up to the format's int32 would take gigabytes to show. Both readers
+// refuse it before reading a marker, and the writer does not write one.
+constexpr int32_t kDzmMaxMarkers = 100000;
+
 inline bool MarkerCoordinateSound(double metres)
 {
     return std::isfinite(metres) && std::fabs(metres) <= kMarkerLimitM;

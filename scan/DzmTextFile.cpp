@@ -164,6 +164,8 @@ bool ReadZoneLines(LineReader &in, int32_t count, ZoneGainTable &z)
 
 bool ReadMarkerLines(LineReader &in, int32_t count, DzmMarkerList &markers)
 {
+    if (count > kDzmMaxMarkers)
+        return false;
     markers.listed = true;
     markers.cells.clear();
     markers.cells.reserve(static_cast<size_t>(std::min<qsizetype>(count, in.Remaining() / 4)));

@@ -34,7 +34,8 @@ namespace DzmTextFile {
 constexpr int kRead = 1;
 constexpr int kNotAccepted = 0;  // cannot open, not a marking file, a negative CNT
                                  // (*message set), or a version above 1.9 (no message)
-constexpr int kDamaged = -1;     // missing tokens or lines, counts beyond the data model, a marker
+constexpr int kDamaged = -1;     // missing tokens or lines, counts beyond the data model, more
+                                 // than kDzmMaxMarkers markers, a marker
                                  // or a scan distance or depth beyond kMarkerLimitM, a scan
                                  // constant whose text does not read back (no message)
 

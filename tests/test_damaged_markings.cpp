@@ -9,6 +9,7 @@
 #include "dialogs/Fmdist.h"
 #include "dialogs/Fmin.h"
 #include "scan/DzmBinaryFile.h"
+#include "scan/DzmContent.h"
 #include "scan/NumberFormat.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/QtPrinters.h"
@@ -371,6 +372,20 @@ void ExpectSavesAndReopens(MainWindowFixture &f, const TestDir &dir)
     EXPECT_EQ(DzmBinaryFile::ReadDzmBinary(saved, reread, markers), DzmBinaryFile::kRead);
 }
 
+// Nothing of a refused marking file is applied: the scan is shown alone.
+void ExpectScanShownAlone(const TF1 &w, const QString &scan)
+{
+    DztData alone;
+    ASSERT_EQ(alone.Load(scan), DztData::kLoaded);
+    EXPECT_EQ(MainScan->traceCount, alone.traceCount);
+    EXPECT_EQ(MainScan->samplesPerTrace, alone.samplesPerTrace);
+    EXPECT_EQ(MainScan->dielectric, alone.dielectric);
+    EXPECT_EQ(MainScan->depthEnd, alone.depthEnd);
+    EXPECT_EQ(MainScan->distEnd, alone.distEnd);
+    EXPECT_EQ(w.btnURATE->Hint(), NumberFormat::FloatToStr(alone.dielectric));
+    EXPECT_TRUE(MarkerList(w).empty());
+}
+
 TEST(DamagedMarkingFiles, NeverReachTheWindowAsNonFiniteOrOversizedValues)
 {
     MainWindowFixture f;
@@ -401,16 +416,7 @@ TEST(DamagedMarkingFiles, NeverReachTheWindowAsNonFiniteOrOversizedValues)
         }
         EXPECT_EQ(result, c.accepted && !c.binary ? kOpenedWithTextMarking : kOpened);
         if (!c.accepted) {
-            // Nothing of a refused file is applied: the scan is shown alone.
-            DztData alone;
-            ASSERT_EQ(alone.Load(scan), DztData::kLoaded);
-            EXPECT_EQ(MainScan->traceCount, alone.traceCount);
-            EXPECT_EQ(MainScan->samplesPerTrace, alone.samplesPerTrace);
-            EXPECT_EQ(MainScan->dielectric, alone.dielectric);
-            EXPECT_EQ(MainScan->depthEnd, alone.depthEnd);
-            EXPECT_EQ(MainScan->distEnd, alone.distEnd);
-            EXPECT_EQ(w.btnURATE->Hint(), NumberFormat::FloatToStr(alone.dielectric));
-            EXPECT_TRUE(MarkerList(w).empty());
+            ASSERT_NO_FATAL_FAILURE(ExpectScanShownAlone(w, scan));
         }
 
         // Paint everything, then press into the scope where the zone points lie.
@@ -1178,6 +1184,61 @@ TEST(DamagedScanHeaders, ExtremeValuesNeverReachTheWindowAsNonFinite)
         QFile kept(earlier);
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), QByteArray("old"));
+    }
+}
+
+// ---- the number of markers a marking file carries
+
+// Columns 4 and 5 of the marker rows, row by row.
+std::vector<QString> MarkerTexts(const TF1 &w)
+{
+    std::vector<QString> texts;
+    const int end = MarkerListEnd(*w.Grid1);
+    for (int r = 1; r < end; ++r)
+        texts.insert(texts.end(), {w.Grid1->Cell(4, r), w.Grid1->Cell(5, r)});
+    return texts;
+}
+
+// A marking file may carry up to kDzmMaxMarkers markers: such a file opens,
+// saves and opens again with the same markers, in either form. One more is
+// damage: the file is refused with the open's messages, and the scan shows
+// alone.
+TEST(MarkerCounts, AFileAtTheBoundOpensAndSavesOnePastItIsRefused)
+{
+    MainWindowFixture f;
+    f.ShowWindow();
+    TF1 &w = *f.form;
+    const QStringList none;
+    const struct {
+        bool binary;
+        int count;
+        QStringList shown;
+    } cases[] = {
+        {false, kDzmMaxMarkers, none},
+        {true, kDzmMaxMarkers, none},
+        {false, kDzmMaxMarkers + 1, {QStringLiteral("파일열기 실패."), kRefused}},
+        {true, kDzmMaxMarkers + 1, {kRefused}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.binary ? "binary, " : "text, ") << c.count << " markers");
+        TestDir dir;
+        const QString scan = ScanFiles::WriteScan(dir, QStringLiteral("s.dzt"));
+        if (c.binary)
+            dir.Write(QStringLiteral("s.DZM"), ScanFiles::BinaryMarkingWithMarkers(scan, c.count));
+        else
+            ScanFiles::WriteTextMarking(dir, QStringLiteral("s.DZM"), ScanFiles::ManyMarkerLines(c.count));
+        EXPECT_EQ(OpenPair(f, scan), c.shown);
+        if (c.count > kDzmMaxMarkers) {
+            ASSERT_NO_FATAL_FAILURE(ExpectScanShownAlone(w, scan));
+            continue;
+        }
+        const std::vector<QString> opened = MarkerTexts(w);
+        ASSERT_EQ(opened.size(), 2 * size_t(c.count));
+        // The last marker, 1000 + 99999 / 1000 m along.
+        EXPECT_EQ(opened[opened.size() - 2], QStringLiteral("1099.999"));
+        EXPECT_EQ(opened.back(), QStringLiteral("0.5"));
+        ASSERT_NO_FATAL_FAILURE(SaveOverAndReopen(f, dir, scan));
+        EXPECT_TRUE(MarkerTexts(w) == opened);
     }
 }
 

@@ -3,6 +3,7 @@
 // longer shows, a failed save never loses the markings at closing, and the
 // marking file is written under the chosen name with ".DZM".
 #include "dialogs/Fmin.h"
+#include "scan/DzmContent.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ScanFiles.h"
 #include "tests/support/WindowClicks.h"
@@ -314,7 +315,8 @@ TEST(SaveCommand, WhatASaveCallsDoneOpensAgain)
 }
 
 // A window holding what the marking reader would refuse (a marker beyond
-// 10^9 m, depths of a scan whose header gives an absurd range) does not save:
+// 10^9 m, more markers than a marking file holds, depths of a scan whose
+// header gives an absurd range) does not save:
 // the save says so and the earlier marking file stays byte for byte.
 TEST(SaveCommand, ContentTheReaderWouldRefuseIsNotSaved)
 {
@@ -326,6 +328,14 @@ TEST(SaveCommand, ContentTheReaderWouldRefuseIsNotSaved)
              s.OpenByButton(s.dir.Path(QStringLiteral("line.dzt")));
              s.w.Grid1->SetCell(4, 1, QStringLiteral("1"));
              s.w.Grid1->SetCell(5, 1, QStringLiteral("2000000000"));
+         }},
+        {"one marker more than a marking file holds", [](OpenedWindow &s) {
+             ScanFiles::WriteTextMarking(s.dir, QStringLiteral("line.DZM"), ScanFiles::ManyMarkerLines(kDzmMaxMarkers));
+             s.OpenByButton(s.dir.Path(QStringLiteral("line.dzt")));
+             ASSERT_EQ(MarkerCount(s.w), kDzmMaxMarkers);
+             s.w.Grid1->SetCell(4, kDzmMaxMarkers + 1, QStringLiteral("1"));
+             s.w.Grid1->SetCell(5, kDzmMaxMarkers + 1, QStringLiteral("0.5"));
+             ASSERT_EQ(MarkerCount(s.w), kDzmMaxMarkers + 1);
          }},
         {"a scan range of 1e30 ns", [](OpenedWindow &s) {
              DztSynth::Params p = ScanFiles::SmallScan();
@@ -351,6 +361,34 @@ TEST(SaveCommand, ContentTheReaderWouldRefuseIsNotSaved)
         EXPECT_TRUE(MarkingModified);
         EXPECT_EQ(QDir(s.dir.Path(QString())).entryList(QDir::Files),
                   (QStringList{QStringLiteral("line.DZM"), QStringLiteral("line.dzt")}));
+    }
+}
+
+// The marker table never holds more markers than a marking file takes, so
+// what the window holds always saves: once it holds kDzmMaxMarkers, a click
+// in marking mode adds no marker and leaves the markings unmodified; one
+// below, the click adds the last one.
+TEST(MarkingClicks, AddNoMarkerPastWhatAMarkingFileHolds)
+{
+    for (int count : {kDzmMaxMarkers - 1, kDzmMaxMarkers}) {
+        SCOPED_TRACE(count);
+        OpenedWindow s;
+        const QString dzm = ScanFiles::WriteTextMarking(s.dir, QStringLiteral("line.DZM"),
+                                                        ScanFiles::ManyMarkerLines(count));
+        s.OpenByButton(s.dir.Path(QStringLiteral("line.dzt")));
+        ASSERT_EQ(s.w.ScanLoaded, 1);
+        ASSERT_EQ(MarkerCount(s.w), count);
+        ASSERT_FALSE(MarkingModified);
+        s.w.cbMarking->click();
+        ASSERT_TRUE(s.w.cbMarking->Checked());
+        // The file's markers lie beyond the scan's end: the click meets none.
+        Click(s.w.Image321, QPoint(40, s.w.Image321->height() / 2));
+        EXPECT_EQ(MarkerCount(s.w), kDzmMaxMarkers);
+        EXPECT_EQ(MarkingModified, count < kDzmMaxMarkers);
+        s.dialogs.shown.clear();
+        s.dialogs.saveFiles.push_back(dzm);
+        s.w.AdvGlowButton5->click();
+        EXPECT_TRUE(s.Texts().contains(kSaved)) << s.Texts().join(QLatin1Char('|')).toStdString();
     }
 }
 

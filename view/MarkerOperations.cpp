@@ -78,6 +78,8 @@ void AddMarker(TF1 &form, double distanceM, double depthM)
 {
     StringGrid &grid = *form.Grid1;
     int row = MarkerListEnd(grid);
+    if (row - 1 >= kDzmMaxMarkers)
+        return;  // a marking file would not take one more
     if (grid.RowCount() < 2 || row >= grid.RowCount()) {
         grid.SetRowCount(grid.RowCount() + 1);
         row = grid.RowCount() - 1;

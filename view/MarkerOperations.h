@@ -19,7 +19,9 @@ std::optional<double> MarkerValue(const QString &cell);
 void RebuildMarkerTable(TF1 &form);
 
 // A new marker (metres, stored with the mask "0.000") at the end of the list,
-// in the first row with an empty hidden cell, or in a new last row.
+// in the first row with an empty hidden cell, or in a new last row. Nothing
+// (MarkingModified unchanged) once the list holds kDzmMaxMarkers markers,
+// the most a marking file takes, so that the markings always save.
 void AddMarker(TF1 &form, double distanceM, double depthM);
 
 // Removes count rows from row first (nothing when first is 0 or less); then

@@ -1,12 +1,17 @@
 #include "tests/support/ScanFiles.h"
 
 #include "scan/DzmBinaryFile.h"
+#include "scan/DzmContent.h"
 #include "scan/DztData.h"
+#include "tests/support/DzmBytes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
 
 namespace ScanFiles {
 
@@ -55,6 +60,48 @@ std::vector<uint8_t> BinaryMarking(const QString &scanPath)
         content.markerRows = {{QStringLiteral("1"), QStringLiteral("0.5")}, {QStringLiteral("2"), QStringLiteral("0.75")}};
         content.headerTexts = std::vector<QString>(11);
     });
+}
+
+namespace {
+
+double ManyMarkerDistance(int i) { return 1000 + i / 1000 + (i % 1000) / 1000.0; }
+constexpr double kManyMarkerDepth = 0.5;
+
+}  // namespace
+
+std::string ManyMarkerLines(int count)
+{
+    std::string lines = "CNT," + std::to_string(count) + "\n";
+    lines.reserve(lines.size() + 16 * size_t(count));
+    char line[32];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(line, sizeof line, "%d.%03d,0.5\n", 1000 + i / 1000, i % 1000);
+        lines += line;
+    }
+    return lines;
+}
+
+std::vector<uint8_t> BinaryMarkingWithMarkers(const QString &scanPath, int count)
+{
+    const int written = std::min(count, kDzmMaxMarkers);
+    std::vector<uint8_t> bytes = WrittenBinaryMarking(scanPath, [written](DzmContent &content) {
+        content.dielectricText = QStringLiteral("7.5");
+        content.gainText = QStringLiteral("1.5");
+        for (int i = 0; i < written; ++i)
+            content.markerRows.push_back({NumberFormat::FloatToStr(ManyMarkerDistance(i)),
+                                          NumberFormat::FloatToStr(kManyMarkerDepth)});
+    });
+    // Without zone gains the marker count lies at byte 89, the records after it.
+    constexpr size_t kCountAt = 89;
+    if (count == written || bytes.size() < kCountAt + 4)
+        return bytes;
+    DzmBytes records;
+    for (int i = written; i < count; ++i)
+        records.F64(ManyMarkerDistance(i)).F64(kManyMarkerDepth);
+    bytes.insert(bytes.begin() + kCountAt + 4 + 16 * size_t(written), records.bytes.begin(), records.bytes.end());
+    const std::vector<uint8_t> total = DzmBytes().I32(count).bytes;
+    std::copy(total.begin(), total.end(), bytes.begin() + kCountAt);
+    return bytes;
 }
 
 }  // namespace ScanFiles

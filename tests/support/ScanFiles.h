@@ -27,4 +27,14 @@ std::vector<uint8_t> BinaryMarking(const QString &scanPath);
 // supplies the rest.
 std::vector<uint8_t> WrittenBinaryMarking(const QString &scanPath, const std::function<void(DzmContent &)> &fill);
 
+// Files with many markers: marker i (from 0) lies at 1000 + i / 1000 m
+// distance and 0.5 m depth, beyond the end of the small scan, so none is
+// drawn on its image and a click there meets none.
+// The lines of a text marking file's marker list: "CNT,count", then the markers.
+std::string ManyMarkerLines(int count);
+// A binary marking file carrying the scan at scanPath and its count markers.
+// The writer makes the file up to kDzmMaxMarkers markers; further ones are
+// inserted as records after them, with the count field raised to match.
+std::vector<uint8_t> BinaryMarkingWithMarkers(const QString &scanPath, int count);
+
 }  // namespace ScanFiles
