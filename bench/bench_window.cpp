@@ -3,6 +3,7 @@
 //   build/bin/bench_window [--benchmark_filter=...]
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise; the
 // scans are generated into $TMPDIR (or /tmp) and removed at the end.
+#include "bench/BenchWindow.h"
 #include "app/FileCommands.h"
 #include "app/Fm1.h"
 #include "app/QuarvexApplication.h"
@@ -66,33 +67,7 @@ ScanFiles &Files()
     return files;
 }
 
-// A main window as the program shows it, with dialogs that never block.
-struct Window {
-    Window()
-    {
-        InitMainGlobals();
-        form = std::make_unique<TF1>(QStringList{});
-        F1 = form.get();
-        if (form->AdvSmoothSplashScreen1)
-            form->AdvSmoothSplashScreen1->close();
-        form->resize(1400, 900);
-        form->show();
-        QApplication::processEvents();
-    }
-    ~Window()
-    {
-        form.reset();
-        F1 = nullptr;
-    }
-    bool Open(const std::string &path)
-    {
-        OpenFiles(*form, {QString::fromStdString(path)});
-        QApplication::processEvents();
-        return form->ScanLoaded == 1 && form->Image321->LayerCount() == 1;
-    }
-    ScriptedDialogs dialogs;
-    std::unique_ptr<TF1> form;
-};
+using Window = BenchWindow;
 
 // One overlay update as a crosshair step makes it, painted at once: the
 // image in the fitted view, scrolled to the middle of the line.

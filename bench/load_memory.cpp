@@ -1,25 +1,12 @@
 // Peak memory of loading a scan: loads the file given on the command line
 // (Load + Normalize + InitTimeZero) and prints the growth of the peak resident
 // set per sample.  build/bin/load_memory FILE.dzt
+#include "bench/MemoryStatus.h"
 #include "scan/DztData.h"
 
 #include <cstdio>
 #include <fstream>
 #include <string>
-
-namespace {
-
-long StatusKb(const char *key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stol(line.substr(line.find(':') + 1));
-    return -1;
-}
-
-}  // namespace
 
 int main(int argc, char **argv)
 {

@@ -7,6 +7,8 @@
 // into a temporary folder: the text form as "CNT,<n>" and n lines "0,0", the
 // binary form (carrying the scan) with n markers at 0/0. Runs on the
 // offscreen platform unless QT_QPA_PLATFORM says otherwise.
+#include "bench/BenchWindow.h"
+#include "bench/MemoryStatus.h"
 #include "app/FileCommands.h"
 #include "app/Fm1.h"
 #include "app/QuarvexApplication.h"
@@ -33,16 +35,6 @@
 #include <vector>
 
 namespace {
-
-long StatusKb(const char *key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stol(line.substr(line.find(':') + 1));
-    return -1;
-}
 
 bool WriteBytes(const QString &path, const QByteArray &bytes)
 {
@@ -118,14 +110,8 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    ScriptedDialogs dialogs;
-    InitMainGlobals();
-    auto form = std::make_unique<TF1>(QStringList{});
-    F1 = form.get();
-    if (form->AdvSmoothSplashScreen1)
-        form->AdvSmoothSplashScreen1->close();
-    form->resize(1400, 900);
-    form->show();
+    BenchWindow window;
+    std::unique_ptr<TF1> &form = window.form;
     QApplication::processEvents();
 
     const long before = StatusKb("VmHWM:");
@@ -135,13 +121,11 @@ int main(int argc, char **argv)
         ApplyLoadedFile(*form);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const long peak = StatusKb("VmHWM:");
-    const bool refused = std::any_of(dialogs.shown.begin(), dialogs.shown.end(), [](const auto &s) {
+    const bool refused = std::any_of(window.dialogs.shown.begin(), window.dialogs.shown.end(), [](const auto &s) {
         return s.text == QStringLiteral("DZM 마킹파일 열기 실패.");
     });
     std::printf("%s, %d markers, file %.2f MB: %s, %d markers shown, %.0f ms, peak growth %.1f MiB\n",
                 binary ? "binary" : "text", markers, file.size() / 1e6, refused ? "refused" : "opened",
                 MarkerListEnd(*form->Grid1) - 1, ms, (peak - before) / 1024.0);
-    form.reset();
-    F1 = nullptr;
     return 0;
 }

@@ -6,6 +6,8 @@
 //   build/bin/picture_memory TRACES [original]
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise; the
 // scan and the picture go to $TMPDIR (or /tmp) and are removed at the end.
+#include "bench/BenchWindow.h"
+#include "bench/MemoryStatus.h"
 #include "app/FileCommands.h"
 #include "app/Fm1.h"
 #include "app/QuarvexApplication.h"
@@ -23,30 +25,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-
-namespace {
-
-long StatusKb(const char *key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::stol(line.substr(line.find(':') + 1));
-    return -1;
-}
-
-// Sets the peak resident set back to the present one (Linux 4.0 and later),
-// so that the peak read afterwards belongs to what runs in between.
-bool ResetPeak()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.flush();
-    return clear.good();
-}
-
-}  // namespace
 
 int main(int argc, char **argv)
 {
@@ -71,14 +49,8 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    ScriptedDialogs dialogs;
-    InitMainGlobals();
-    auto form = std::make_unique<TF1>(QStringList{});
-    F1 = form.get();
-    if (form->AdvSmoothSplashScreen1)
-        form->AdvSmoothSplashScreen1->close();
-    form->resize(1400, 900);
-    form->show();
+    BenchWindow window;
+    std::unique_ptr<TF1> &form = window.form;
     OpenFiles(*form, {scan});
     QApplication::processEvents();
     if (form->ScanLoaded != 1) {
@@ -101,8 +73,6 @@ int main(int argc, char **argv)
     std::printf("traces %d, %s picture, shown image %d x %d\n%s\npeak growth %.1f MiB%s\n", p.traces,
                 originalSize ? "original-size" : "fitted-view", image.width(), image.height(), qPrintable(outcome),
                 (peak - before) / 1024.0, peakReset ? "" : " (peak not reset: growth above the earlier peak only)");
-    form.reset();
-    F1 = nullptr;
     QFile::remove(scan);
     QFile::remove(picture);
     return 0;
