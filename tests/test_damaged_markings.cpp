@@ -717,6 +717,17 @@ void AnswerRange(MainWindowFixture &f, int result, const std::function<void(TFDi
     });
 }
 
+// s.dzt of 20 traces (0.4 m at its 50 scans per metre) of kSmallScanSamples
+// samples, the scan the tests of carried axes and counts work on.
+constexpr int kSmallScanSamples = 64;
+QString WriteSmallCarriedScan(const TestDir &dir)
+{
+    DztSynth::Params p;
+    p.traces = 20;
+    p.samples = kSmallScanSamples;
+    return dir.WriteScan(QStringLiteral("s.dzt"), p);
+}
+
 // A carried scan is drawn over the distance axis it carries, whatever the
 // header says its scans per metre are (the text form holds no header, and 1
 // stands in). The range dialog offers that axis, a range counts its traces
@@ -728,10 +739,7 @@ TEST(CarriedScans, KeepTheScaleOfTheirOwnDistanceAxis)
     f.ShowWindow();
     TF1 &w = *f.form;
     TestDir dir;
-    DztSynth::Params p;
-    p.traces = 20;  // 0.4 m at the 50 scans per metre of the DZT
-    p.samples = 64;
-    const QString scan = dir.WriteScan(QStringLiteral("s.dzt"), p);
+    const QString scan = WriteSmallCarriedScan(dir);
     const struct {
         const char *label;
         bool binary;
@@ -920,10 +928,7 @@ TEST(CarriedScans, ShiftCountsStayWithinTheirField)
     MainWindowFixture f;
     f.ShowWindow();
     TestDir dir;
-    DztSynth::Params p;
-    p.traces = 20;
-    p.samples = 64;
-    const QString scan = dir.WriteScan(QStringLiteral("s.dzt"), p);
+    const QString scan = WriteSmallCarriedScan(dir);
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
     for (const int32_t stored : {kMax, kMax - 1}) {
         for (const bool binary : {true, false}) {
@@ -957,10 +962,7 @@ TEST(CarriedScans, FilesTheOpenTakesStaySaveableAfterEveryCommand)
     f.ShowWindow();
     TF1 &w = *f.form;
     TestDir dir;
-    DztSynth::Params p;
-    p.traces = 20;  // 0.4 m at the 50 scans per metre of the DZT
-    p.samples = 64;
-    const QString scan = dir.WriteScan(QStringLiteral("s.dzt"), p);
+    const QString scan = WriteSmallCarriedScan(dir);
     DztData alone;
     ASSERT_TRUE(f.LoadScan(scan));
     alone.CopyFrom(*MainScan);
@@ -1027,7 +1029,7 @@ TEST(CarriedScans, FilesTheOpenTakesStaySaveableAfterEveryCommand)
                 for (const auto &[field, value] : c.values)
                     PutF64(b, CarriedScanAt(1) + 36 + 8 * field, value);
                 for (const Sample &v : c.samples)
-                    PutF64(b, CarriedScanAt(1) + 1200 + 8 * (v.trace * p.samples + v.sample), v.value);
+                    PutF64(b, CarriedScanAt(1) + 1200 + 8 * (v.trace * kSmallScanSamples + v.sample), v.value);
                 if (c.gain)
                     PutF64(b, 57, std::stod(c.gain));
             };
@@ -1078,10 +1080,7 @@ TEST(ScopeShifts, NeverCarrySamplesPastTheRangeOfADouble)
     f.ShowWindow();
     TF1 &w = *f.form;
     TestDir dir;
-    DztSynth::Params p;
-    p.traces = 20;
-    p.samples = 64;
-    const QString scan = dir.WriteScan(QStringLiteral("s.dzt"), p);
+    const QString scan = WriteSmallCarriedScan(dir);
     ASSERT_EQ(OpenPair(f, scan), QStringList());
     w.N20Click(nullptr);  // the scope's shift controls
     const QString huge = QStringLiteral("1") + QString(307, QLatin1Char('0'));  // 1e307
