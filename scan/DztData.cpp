@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 static_assert(std::endian::native == std::endian::little, "the sample reader assumes a little-endian host");
@@ -410,17 +411,30 @@ void DztData::ShiftAmplitude(double offset)
     shiftedY = 0;
 }
 
+namespace {
+
+// The smallest and the largest of a trace's count samples (count > 0).
+std::pair<double, double> RowExtremes(const double *row, int count)
+{
+    double low = row[0], high = row[0];
+    for (int i = 1; i < count; ++i) {
+        low = std::min(low, row[i]);
+        high = std::max(high, row[i]);
+    }
+    return {low, high};
+}
+
+}  // namespace
+
 bool DztData::ShiftStaysFinite(double offset) const
 {
     if (!std::isfinite(shiftedY + offset))
         return false;
     double low = samples[0][0], high = low;
     for (int t = 0; t < traceCount; ++t) {
-        const double *row = samples[t];
-        for (int i = 0; i < samplesPerTrace; ++i) {
-            low = std::min(low, row[i]);
-            high = std::max(high, row[i]);
-        }
+        const auto [rowLow, rowHigh] = RowExtremes(samples[t], samplesPerTrace);
+        low = std::min(low, rowLow);
+        high = std::max(high, rowHigh);
     }
     return std::isfinite(low + offset) && std::isfinite(high + offset);
 }
@@ -435,11 +449,7 @@ bool DztData::RebasedSamplesFinite() const
     ParallelFor(traceCount, std::max<int64_t>(1, kSamplesPerThread / samplesPerTrace), [&](int64_t first, int64_t end) {
         for (int64_t t = first; t < end; ++t) {
             const double *row = samples[static_cast<int>(t)];
-            double low = row[0], high = row[0];
-            for (int i = 1; i < samplesPerTrace; ++i) {
-                low = std::min(low, row[i]);
-                high = std::max(high, row[i]);
-            }
+            const auto [low, high] = RowExtremes(row, samplesPerTrace);
             const double last = row[samplesPerTrace - 1];
             if (!std::isfinite(high - last) || !std::isfinite(low - last)) {
                 finite = false;
@@ -707,12 +717,11 @@ double DztData::WholeDistanceAtScale() const
 {
     if (traceCount <= 0)
         return 0.0;
-    const double scale = DistanceScale();
-    // On a carried axis's own scale, its length as carried: the traces over
-    // that scale would round the length once more.
-    if (fromMarkingFile && scale != EffectiveScansPerMetre())
-        return WholeDistance();
-    return traceCount / scale;
+    const double byHeader = EffectiveScansPerMetre();
+    // On a carried axis's own scale (DistanceScale takes the header's for
+    // every other scan), its length as carried: the traces over that scale
+    // would round the length once more.
+    return DistanceScale() == byHeader ? traceCount / byHeader : WholeDistance();
 }
 
 double DztData::DistanceScale() const
