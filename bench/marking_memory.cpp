@@ -13,7 +13,6 @@
 #include "app/Fm1.h"
 #include "app/QuarvexApplication.h"
 #include "app/ScanOpening.h"
-#include "platform/ScriptedDialogs.h"
 #include "scan/DzmBinaryFile.h"
 #include "scan/DzmContent.h"
 #include "scan/DztData.h"
@@ -29,7 +28,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>

@@ -12,7 +12,6 @@
 #include "app/Fm1.h"
 #include "app/QuarvexApplication.h"
 #include "platform/AppErrors.h"
-#include "platform/ScriptedDialogs.h"
 #include "report/JpgPicture.h"
 #include "tools/DztSynth.h"
 
@@ -22,7 +21,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 
