@@ -32,8 +32,9 @@ void MainWindowFixture::ShowWindow()
         form->AdvSmoothSplashScreen1->close();
     form->resize(1400, 900);
     form->show();
-    // On an X server the window reaches the screen a little later.
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    // On an X server the window reaches the screen a little later; with the
+    // whole suite's windows on one virtual server, at times seconds later.
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get(), 20000));
     QApplication::processEvents();
 }
 
