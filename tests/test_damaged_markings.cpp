@@ -15,6 +15,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScanFiles.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/WindowClicks.h"
 #include "view/MarkerTable.h"
 #include "view/RadargramView.h"
 
@@ -1068,6 +1069,130 @@ TEST(CarriedScans, FilesTheOpenTakesStaySaveableAfterEveryCommand)
             EXPECT_EQ(MainScan->traceWindowEnd, before.traceWindowEnd);
             EXPECT_EQ(w.btnGain->Caption(), NumberFormat::FloatToStr(c.gain ? std::stod(c.gain) : 1.0));
         }
+    }
+}
+
+// The window as a save must give it back: the shown traces and axes, and
+// every marker's cells.
+struct ShownState {
+    int traceWindowStart, visibleTraces, sampleWindowStart, visibleSamples;
+    double distStart, distEnd, depthStart, depthEnd;
+    QStringList markerCells;
+    bool operator==(const ShownState &) const = default;
+};
+
+ShownState Shown(const TF1 &w)
+{
+    const DztData &s = *MainScan;
+    ShownState shown{s.traceWindowStart, s.VisibleTraceCount(), s.sampleWindowStart, s.VisibleSampleCount(),
+                     s.distStart,        s.distEnd,             s.depthStart,        s.depthEnd,
+                     {}};
+    for (int r = 1; r <= MarkerCount(w); ++r)
+        shown.markerCells << w.Grid1->Cell(4, r) + QLatin1Char('/') + w.Grid1->Cell(5, r);
+    return shown;
+}
+
+void PrintTo(const ShownState &s, std::ostream *os)
+{
+    *os << "traces " << s.traceWindowStart << "+" << s.visibleTraces << ", samples " << s.sampleWindowStart << "+"
+        << s.visibleSamples << ", distance " << s.distStart << ".." << s.distEnd << ", depth " << s.depthStart
+        << ".." << s.depthEnd << ", markers " << s.markerCells.join(QLatin1Char(' ')).toStdString();
+}
+
+// The flip puts every marker at the end of the distance axis less its
+// distance. Where that would carry a marker past the 10^9 m a marking file
+// holds, the flip is not taken: it says so and the scan, its axes and the
+// markers stay as they were, so the markings save and open again as shown.
+TEST(CarriedScans, AFlipThatWouldCarryAMarkerPastTheLimitIsNotTaken)
+{
+    MainWindowFixture f;
+    f.ShowWindow();
+    TF1 &w = *f.form;
+    TestDir dir;
+    const QString scan = ScanFiles::WriteScan(dir, QStringLiteral("s.dzt"));  // 2.4 m
+    const QString refused = QStringLiteral("좌우 반전하면 마커가 허용 범위를 벗어납니다.");
+    const struct {
+        const char *label;
+        std::function<void()> write;
+        bool click;  // a marker clicked at the middle of the image after the open
+    } cases[] = {
+        {"text file with a marker at -10^9 m",
+         [&] { ScanFiles::WriteTextMarking(dir, QStringLiteral("s.DZM"), "URATE,6\nCNT,2\n0.5,0.3\n-1e9,0.5\n"); },
+         false},
+        {"carried axis from -10^9 m, a marker clicked on it",
+         [&] {
+             WriteCarryingMarking(dir, scan, true, QStringLiteral("6"), [](DztData &s) {
+                 s.distStart = s.fullDistStart = -1e9;
+                 s.distEnd = s.fullDistEnd = -1e9 + 2.4;
+             });
+         },
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_NO_FATAL_FAILURE(c.write());
+        ASSERT_EQ(OpenPair(f, scan), QStringList());
+        if (c.click) {
+            w.cbMarking->SetChecked(true);
+            Click(w.Image321, QPoint(w.Image321->width() / 2, w.Image321->height() / 2));
+            w.cbMarking->SetChecked(false);
+        }
+        ASSERT_EQ(MarkerCount(w), 2);
+        const ShownState before = Shown(w);
+        const std::vector<double> firstTrace(MainScan->samples[0], MainScan->samples[0] + MainScan->samplesPerTrace);
+        const int flipped = w.btnLRConv->Tag;
+        f.dialogs.shown.clear();
+        w.btnLRConv->click();
+        EXPECT_EQ(Messages(f), QStringList{refused});
+        EXPECT_EQ(Shown(w), before);
+        EXPECT_EQ(w.btnLRConv->Tag, flipped);
+        EXPECT_EQ(std::vector<double>(MainScan->samples[0], MainScan->samples[0] + MainScan->samplesPerTrace),
+                  firstTrace);
+        ASSERT_NO_FATAL_FAILURE(SaveOverAndReopen(f, dir, scan));
+        EXPECT_EQ(Shown(w), before);
+    }
+}
+
+// A stored trace window that is not in force (it spans fewer than three
+// traces) shows the scan from its first trace to the scan's last. The open
+// takes it as that window, so the flip mirrors what is shown, and what a
+// save calls done opens again with the window, axes and markers shown.
+TEST(CarriedScans, AWindowNotInForceOpensFlipsAndSavesAsShown)
+{
+    MainWindowFixture f;
+    f.ShowWindow();
+    TF1 &w = *f.form;
+    TestDir dir;
+    DztSynth::Params p;
+    p.traces = 6;
+    p.samples = 5;
+    const QString scan = dir.WriteScan(QStringLiteral("s.dzt"), p);
+    for (const bool binary : {true, false}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        ASSERT_NO_FATAL_FAILURE(WriteCarryingMarking(
+            dir, scan, binary, QStringLiteral("9"),
+            [](DztData &s) {
+                s.traceWindowStart = 1;
+                s.traceWindowEnd = 2;
+                s.distStart = 0.02;
+                s.distEnd = 0.1;
+                s.fullDistStart = 0;
+                s.fullDistEnd = 0.12;
+            },
+            {{QStringLiteral("0.05"), QStringLiteral("0.1")}}));
+        ASSERT_EQ(OpenPair(f, scan), QStringList());
+        EXPECT_EQ(MainScan->VisibleTraceCount(), 5);
+        EXPECT_EQ(MainScan->distEnd, 0.1);
+        w.btnLRConv->click();
+        const ShownState flipped = Shown(w);
+        EXPECT_EQ(flipped.visibleTraces, 5);
+        EXPECT_EQ(flipped.markerCells, QStringList{QStringLiteral("0.03/0.1")});
+        ASSERT_NO_FATAL_FAILURE(SaveOverAndReopen(f, dir, scan));
+        EXPECT_EQ(Shown(w), flipped);
+        w.btnLRConv->click();
+        const ShownState back = Shown(w);
+        ASSERT_NO_FATAL_FAILURE(SaveOverAndReopen(f, dir, scan));
+        EXPECT_EQ(Shown(w), back);
     }
 }
 

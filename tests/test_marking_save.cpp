@@ -5,6 +5,7 @@
 #include "dialogs/Fmin.h"
 #include "scan/DzmContent.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/ScanFiles.h"
 #include "tests/support/WindowClicks.h"
 
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -273,9 +275,25 @@ TEST(SaveCommand, AFileUnderTheMarkingNameIsReplacedOnlyWhenTheOperatorSaysSo)
 // back as a number, is refused and changes nothing.
 TEST(SaveCommand, WhatASaveCallsDoneOpensAgain)
 {
-    const QString outOfRange = QStringLiteral("유전율이 허용 범위를 벗어났습니다.");
-    for (const char *typed : {"1e-20", "1e-100", "1e-300", "1.7976931348623157e308"}) {
-        SCOPED_TRACE(typed);
+    // A typed value the marking file could not keep is refused with a
+    // message and changes nothing; the markings placed after it save and
+    // open again, every time.
+    const QString dielectricOutOfRange = QStringLiteral("유전율이 허용 범위를 벗어났습니다.");
+    const QString gainOutOfRange = QStringLiteral("게인이 허용 범위를 벗어났습니다.");
+    const struct {
+        bool gain;
+        const char *typed;
+        const QString &message;
+    } cases[] = {
+        {false, "1e-20", dielectricOutOfRange},
+        {false, "1e-100", dielectricOutOfRange},
+        {false, "1e-300", dielectricOutOfRange},
+        {false, "1.7976931348623157e308", dielectricOutOfRange},
+        {true, "1.7976931348623157e308", gainOutOfRange},
+        {true, "-1.7976931348623157e308", gainOutOfRange},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.gain ? "gain " : "dielectric ") + c.typed);
         OpenedWindow s;
         const QString scan = s.dir.Path(QStringLiteral("line.dzt"));
         const QString dzm = s.dir.Path(QStringLiteral("line.DZM"));
@@ -283,14 +301,19 @@ TEST(SaveCommand, WhatASaveCallsDoneOpensAgain)
         ASSERT_EQ(s.w.ScanLoaded, 1);
         ASSERT_EQ(MarkerCount(s.w), 0);
         const QString hint = s.w.btnURATE->Hint();
+        const QString gainCaption = s.w.btnGain->Caption();
+        const double gain = MainScan->gain;
         s.dialogs.shown.clear();
-        s.dialogs.modal.push_back([typed](QDialog &dialog) {
-            dynamic_cast<TFIn &>(dialog).Edit1->setText(QString::fromLatin1(typed));
+        s.dialogs.modal.push_back([&c](QDialog &dialog) {
+            TFIn &input = dynamic_cast<TFIn &>(dialog);
+            (c.gain ? input.Edit2 : input.Edit1)->setText(QString::fromLatin1(c.typed));
             return int(QDialog::Accepted);
         });
-        s.w.btnURATE->click();
-        EXPECT_TRUE(s.Texts().contains(outOfRange)) << s.Texts().join(QLatin1Char('|')).toStdString();
+        (c.gain ? s.w.btnGain : s.w.btnURATE)->click();
+        EXPECT_TRUE(s.Texts().contains(c.message)) << s.Texts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(s.w.btnURATE->Hint(), hint);
+        EXPECT_EQ(s.w.btnGain->Caption(), gainCaption);
+        EXPECT_EQ(MainScan->gain, gain);
         s.w.cbMarking->click();
         ASSERT_TRUE(s.w.cbMarking->Checked());
         for (int round = 1; round <= 2; ++round) {
@@ -336,6 +359,10 @@ TEST(SaveCommand, ContentTheReaderWouldRefuseIsNotSaved)
              s.w.Grid1->SetCell(4, kDzmMaxMarkers + 1, QStringLiteral("1"));
              s.w.Grid1->SetCell(5, kDzmMaxMarkers + 1, QStringLiteral("0.5"));
              ASSERT_EQ(MarkerCount(s.w), kDzmMaxMarkers + 1);
+         }},
+        {"a gain whose text reads back past the largest double", [](OpenedWindow &s) {
+             s.OpenByButton(s.dir.Path(QStringLiteral("line.dzt")));
+             s.w.btnGain->SetCaption(QStringLiteral("1.7976931348623157e308"));
          }},
         {"a scan range of 1e30 ns", [](OpenedWindow &s) {
              DztSynth::Params p = ScanFiles::SmallScan();
