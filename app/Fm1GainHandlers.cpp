@@ -6,6 +6,7 @@
 #include "app/ScopedDialog.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/Fmin.h"
+#include "scan/DzmRules.h"
 #include "scan/NumberFormat.h"
 #include "view/MarkerOperations.h"
 #include "view/MarkerTable.h"
@@ -18,6 +19,7 @@ namespace {
 
 QString DielectricNotPositiveMessage() { return QStringLiteral("유전율은 0보다 커야 합니다."); }
 QString DielectricOutOfRangeMessage() { return QStringLiteral("유전율이 허용 범위를 벗어났습니다."); }
+QString GainOutOfRangeMessage() { return QStringLiteral("게인이 허용 범위를 벗어났습니다."); }
 
 // Zone gains are dropped by a global gain; true when there are none or the
 // operator agrees.
@@ -116,6 +118,13 @@ void TF1::btnGainClick(QObject *)
     const std::optional<TypedNumber> typed = AskNumber(*this, Input::Gain, 150, btnGain->Caption());
     if (!typed)
         return;
+    // The next open shows the saved gain as its FloatToStr text, and the
+    // save after it reads that text back: a gain whose text would not read
+    // back could not be kept, so it is not taken.
+    if (!DzmGainSound(typed->value)) {
+        Dialogs::Current().ShowMessage(GainOutOfRangeMessage());
+        return;
+    }
     btnGain->SetCaption(typed->text);
     MainScan->gain = typed->value;
     ClearZoneGains(*this);

@@ -42,6 +42,13 @@ void TF1::btnLRConvClick(QObject *)
 {
     if (ScanLoaded != 1 || !MainScan)
         return;
+    // Every marker goes to the end of the flipped axis less its distance;
+    // one that would land past what a marking file holds keeps the flip
+    // from being taken, so that the markings stay saveable.
+    if (!MarkerDistancesFlippable(*this, MainScan->FlippedDistanceEnd())) {
+        Dialogs::Current().ShowMessage(QStringLiteral("좌우 반전하면 마커가 허용 범위를 벗어납니다."));
+        return;
+    }
     MainScan->FlipLeftRight();
     btnLRConv->Tag = btnLRConv->Tag == 0 ? 1 : 0;
     TransformMarkers(*this, kTransformFlip, 0.0);

@@ -19,9 +19,6 @@
 #include <optional>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 using namespace LittleEndian;
 
@@ -36,29 +33,6 @@ constexpr int kScanValuesBytes = 160;  // from the constant 24 up to the header 
 constexpr int32_t kScanBlockMark = 24;
 constexpr int64_t kSampleChunk = 1 << 17;  // samples per write call
 constexpr int64_t kSampleBlock = 1 << 13;  // samples per read call (64 KiB, so each block is checked in cache)
-
-// A cell counts as empty when it sorts before a single blank (the empty text).
-bool IsEmptyCell(const QString &text)
-{
-    return text < QStringLiteral(" ");
-}
-
-// The markers of the table: rows up to the first one with an empty cell.
-// nullopt when a cell of a marker row is not a number.
-std::optional<std::vector<Marker>> MarkersFromRows(const std::vector<MarkerCells> &rows)
-{
-    std::vector<Marker> markers;
-    for (const MarkerCells &row : rows) {
-        if (IsEmptyCell(row.distance) || IsEmptyCell(row.depth))
-            break;
-        const auto distance = NumberFormat::ParseFloat(row.distance);
-        const auto depth = NumberFormat::ParseFloat(row.depth);
-        if (!distance || !depth)
-            return std::nullopt;
-        markers.push_back({*distance, *depth});
-    }
-    return markers;
-}
 
 // Truncation toward zero, kept inside the int32 range (NaN gives 0).
 int32_t TruncToInt32(double v)
@@ -216,10 +190,8 @@ void DecodeSettings(const uint8_t *p, Version version, DzmState &s)
 
 bool ReadZones(FileCursor &in, int32_t count, double baseGain, ZoneGainTable &z)
 {
-    if (count < 0 || count > ZoneGainTable::kMaxZones)
-        return false;
     std::vector<uint8_t> bytes;
-    if (!in.Read(bytes, int64_t{kZoneBytes} * count))
+    if (!DzmZoneCountSound(count) || !in.Read(bytes, int64_t{kZoneBytes} * count))
         return false;
     z.count = count;
     z.baseGain = baseGain;
@@ -245,7 +217,7 @@ bool ReadMarkers(FileCursor &in, std::vector<MarkerCells> &cells)
         return false;
     const int32_t count = I32(countBytes);  // Z
     std::vector<uint8_t> bytes;
-    if (count < 0 || count > kDzmMaxMarkers || !in.Read(bytes, int64_t{kMarkerBytes} * count))
+    if (!DzmMarkerCountSound(count) || !in.Read(bytes, int64_t{kMarkerBytes} * count))
         return false;
     cells.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
@@ -255,14 +227,14 @@ bool ReadMarkers(FileCursor &in, std::vector<MarkerCells> &cells)
     return true;
 }
 
-bool ReadHeaderTexts(FileCursor &in, DzmState &s)
+bool ReadHeaderTexts(FileCursor &in, DzmState &s, int32_t &count)
 {
     uint8_t countBytes[4];
     if (!in.Read(countBytes, 4))
         return false;
-    const int32_t count = I32(countBytes);  // H
+    count = I32(countBytes);  // H
     std::vector<uint8_t> bytes;
-    if (count < 0 || count > kMaxHeaderTexts || !in.Read(bytes, int64_t{kHeaderTextBytes} * count))
+    if (!DzmHeaderTextCountSound(count) || !in.Read(bytes, int64_t{kHeaderTextBytes} * count))
         return false;
     for (int i = 0; i < count; ++i) {
         const char *p = reinterpret_cast<const char *>(bytes.data()) + kHeaderTextBytes * i;
@@ -272,30 +244,6 @@ bool ReadHeaderTexts(FileCursor &in, DzmState &s)
         s.header[i] = QString::fromStdString(AnsiCodePage::ToUtf8(text));
     }
     return true;
-}
-
-bool AllFinite(const double *values, size_t count)
-{
-    // x - x is 0 for a finite x and NaN for an infinity or a NaN, so one
-    // unordered compare per pair finds both.
-    size_t i = 0;
-#if defined(__SSE2__)
-    __m128d bad0 = _mm_setzero_pd(), bad1 = _mm_setzero_pd();
-    for (; i + 4 <= count; i += 4) {
-        const __m128d a = _mm_loadu_pd(values + i);
-        const __m128d b = _mm_loadu_pd(values + i + 2);
-        const __m128d da = _mm_sub_pd(a, a);
-        const __m128d db = _mm_sub_pd(b, b);
-        bad0 = _mm_or_pd(bad0, _mm_cmpunord_pd(da, da));
-        bad1 = _mm_or_pd(bad1, _mm_cmpunord_pd(db, db));
-    }
-    if (_mm_movemask_pd(_mm_or_pd(bad0, bad1)) != 0)
-        return false;
-#endif
-    bool finite = true;
-    for (; i < count; ++i)
-        finite &= std::isfinite(values[i]);
-    return finite;
 }
 
 // The scan block from B on; the counts are checked against the file size
@@ -341,72 +289,9 @@ bool ReadScan(FileCursor &in, Version version, DztData &scan)
         if (!in.Read(block, 8 * n))
             return false;
         DecodeF64InPlace(block, n);
-        // Checked while the block is still in cache: a sample that is not
-        // finite is damage.
-        if (!AllFinite(reinterpret_cast<const double *>(block), static_cast<size_t>(n)))
-            return false;
         done += n;
     }
-    // Every open re-bases the traces on their last samples: samples that
-    // this would carry past the range of a double could never be saved.
-    return scan.RebasedSamplesFinite();
-}
-
-// Checks shared by the reader and the writer: every number a marking file
-// holds must be finite (a NaN or an infinity would reach the window and make
-// every later save fail), its distances and depths within the marker limit.
-
-// The first count zones' gains and boundaries, and the base gain when
-// there are zones (without any, 0 is stored in its place).
-bool ZoneValuesFinite(const ZoneGainTable &z, size_t count)
-{
-    count = std::min(count, z.gain.size());
-    return (count == 0 || std::isfinite(z.baseGain)) && AllFinite(z.gain.data(), count) && AllFinite(z.rawGain.data(), count) &&
-           AllFinite(z.boundary.data(), count);
-}
-
-// The scan block's values before the samples: finite, and sound as
-// DzmScanValuesSound has it.
-bool ScanValuesSound(const DztData &scan)
-{
-    const double values[] = {scan.minSample,     scan.maxSample,   scan.distStart,  scan.distEnd,
-                             scan.fullDistStart, scan.fullDistEnd, scan.depthStart, scan.depthEnd,
-                             scan.timeStart,     scan.timeEnd,     scan.fullDepthStart, scan.fullDepthEnd,
-                             scan.dielectric,    scan.gain,        scan.shiftedY};
-    return AllFinite(values, std::size(values)) && DzmScanValuesSound(scan) && DzmScanShowsSound(scan);
-}
-
-// What was decoded, before any of it is handed out.
-bool DecodedValuesSound(const DzmState &s, const DzmMarkerList &markers)
-{
-    const double settings[] = {s.dielectric, s.gain, s.shiftedY};
-    if (!AllFinite(settings, std::size(settings)) || !ZoneValuesFinite(s.zoneGain, s.zoneGain.gain.size()) ||
-        !DzmGainSound(s.gain))
-        return false;
-    // Marker values are held as the texts the table shows; these read back
-    // as numbers only when finite, and must lie within the marker limit.
-    for (const MarkerCells &cells : markers.cells) {
-        const auto distance = NumberFormat::ParseFloat(cells.distance);
-        const auto depth = NumberFormat::ParseFloat(cells.depth);
-        if (!distance || !depth || !MarkerCoordinateSound(*distance) || !MarkerCoordinateSound(*depth))
-            return false;
-    }
-    // The samples were checked block by block as they were read.
-    return !s.scan || ScanValuesSound(*s.scan);
-}
-
-// What is about to be written: nothing the reader would refuse, so that a
-// save reported as done always opens again.
-bool ContentReadable(const DzmContent &c, const DztData &scan, const std::vector<Marker> &markers)
-{
-    if (markers.size() > size_t{kDzmMaxMarkers})
-        return false;
-    for (const Marker &m : markers)
-        if (!StoredMarkerCoordinateSound(m.distance) || !StoredMarkerCoordinateSound(m.depth))
-            return false;
-    return ZoneValuesFinite(c.zoneGain, static_cast<size_t>(c.zoneGain.count)) && ScanValuesSound(scan) &&
-           DzmScanCountsSound(scan.traceCount, scan.samplesPerTrace) &&
-           AllFinite(scan.samples.Data(), scan.samples.Size()) && scan.RebasedSamplesFinite();
+    return true;
 }
 
 }  // namespace
@@ -420,15 +305,11 @@ int WriteDzmBinary(const QString &path, const DzmContent &content, QString *writ
     const DztData &scan = content.scan ? *content.scan : kEmptyScan;
     const auto dielectric = NumberFormat::ParseFloat(content.dielectricText);
     const auto gain = NumberFormat::ParseFloat(content.gainText);
-    const auto markers = MarkersFromRows(content.markerRows);
-    const int zones = content.zoneGain.count;
-    // Only what the reader takes back is written: counts within the format
-    // and a sample matrix that matches them.
-    const bool scanConsistent = DzmWindowsPlausible(scan, scan.traceCount, scan.samplesPerTrace) && scan.traceCount >= 0 && scan.samplesPerTrace >= 0 &&
-                                scan.samples.Size() == size_t(scan.traceCount) * size_t(scan.samplesPerTrace);
-    if (!dielectric || !gain || !markers || zones < 0 || zones > ZoneGainTable::kMaxZones ||
-        content.headerTexts.size() > size_t{kMaxHeaderTexts} || !scanConsistent ||
-        !ContentReadable(content, scan, *markers))
+    const auto markers = MarkersOfRows(content.markerRows);
+    // Only what the reader takes back is written, by the readers' own rules.
+    if (!dielectric || !gain || !markers ||
+        !DzmFileValuesSound({*dielectric, *gain, &content.zoneGain, &*markers,
+                             static_cast<int64_t>(content.headerTexts.size()), &scan}))
         return kWriteFailed;
 
     QSaveFile file(target);
@@ -478,15 +359,20 @@ int ReadDzmBinary(const QString &path, DzmState &out, DzmMarkerList &markers, QS
     DecodeSettings(head, version, read);
     read.scan = std::make_unique<DztData>();
     read.scan->fromMarkingFile = true;
+    int32_t headerTexts = 0;
     try {
         if (!ReadZones(in, I32(head + 77), F64(head + 81), read.zoneGain) || !ReadMarkers(in, list.cells) ||
-            !ReadHeaderTexts(in, read) || !ReadScan(in, version, *read.scan))
+            !ReadHeaderTexts(in, read, headerTexts) || !ReadScan(in, version, *read.scan))
+            return kDamaged;
+        // The markers as the table will hold them (their FloatToStr texts).
+        const auto markerValues = MarkersOfRows(list.cells);
+        if (!markerValues || markerValues->size() != list.cells.size() ||
+            !DzmFileValuesSound({read.dielectric, read.gain, &read.zoneGain, &*markerValues, headerTexts,
+                                 read.scan.get()}))
             return kDamaged;
     } catch (const std::bad_alloc &) {
         return kDamaged;
     }
-    if (!DecodedValuesSound(read, list))
-        return kDamaged;
     read.loadState = DzmState::kBinaryForm;
     out = std::move(read);
     markers = std::move(list);

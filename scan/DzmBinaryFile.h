@@ -36,24 +36,21 @@ constexpr int kCannotCreate = -1;  // the temporary file beside the target could
 // Results of ReadDzmBinary.
 constexpr int kRead = 1;
 constexpr int kNotOpened = 0;  // cannot open, or not a version 2.0/2.2 signature (*message set)
-constexpr int kDamaged = -1;   // truncated, counts beyond the data model, more than
-                               // kDzmMaxMarkers markers, a value that is
-                               // not finite in any field, a marker or a scan distance or
-                               // depth beyond kMarkerLimitM, or a scan constant whose text
-                               // does not read back (no message)
+constexpr int kDamaged = -1;   // truncated, or against a rule of DzmFileValuesSound
+                               // (counts beyond the format, a value that is not finite,
+                               // markers or axes beyond kMarkerLimitM, a gain or scan
+                               // constant whose text does not read back, samples the
+                               // open could not re-base); no message
 
-constexpr int kMaxHeaderTexts = DzmState::kHeaderTexts;
+constexpr int kMaxHeaderTexts = kDzmMaxHeaderTexts;
 constexpr int kHeaderTextBytes = 80;  // per text record; 79 bytes of text at most
 
 // Writes version 2.2 to DzmPath::MarkingPathFor(path). The file is written to
 // a temporary file beside the target and renamed over it only when every byte
 // is written, so any failure leaves an existing file as it was. Content that
-// ReadDzmBinary would refuse as damaged (more than kDzmMaxMarkers markers, a
-// value that is not finite, a marker or a scan distance or depth beyond
-// kMarkerLimitM, a scan constant whose text does not read back, a scan of
-// fewer than three samples per trace) is not
-// written: the result is kWriteFailed before any file is made, so a save
-// reported as done always opens again.
+// the readers would refuse (DzmFileValuesSound, the rules both readers apply)
+// is not written: the result is kWriteFailed before any file is made, so a
+// save reported as done always opens again.
 // writtenPath (optional) receives the path actually written.
 //
 // Window wrapper (SaveDzm): fill DzmContent from btnLRConv.Tag,

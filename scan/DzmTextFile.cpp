@@ -130,7 +130,7 @@ bool NextTokens(LineReader &in, size_t needed, Tokens &tokens)
 // A count of 0 or less announces no lines.
 bool ReadHeaderLines(LineReader &in, int32_t count, DzmState &s)
 {
-    if (count > DzmState::kHeaderTexts)
+    if (!DzmHeaderTextCountSound(std::max(count, 0)))
         return false;
     QByteArray line;
     for (int i = 0; i < count; ++i) {
@@ -146,9 +146,9 @@ bool ReadHeaderLines(LineReader &in, int32_t count, DzmState &s)
 bool ReadZoneLines(LineReader &in, int32_t count, ZoneGainTable &z)
 {
     Tokens t;
-    if (count > ZoneGainTable::kMaxZones || !NextTokens(in, 2, t))
-        return false;
     count = std::max(count, 0);
+    if (!DzmZoneCountSound(count) || !NextTokens(in, 2, t))
+        return false;
     z.count = count;
     z.baseGain = ParseInt(t[1]);  // the base gain is stored as a whole number
     for (int i = 0; i < count; ++i) {
@@ -164,7 +164,7 @@ bool ReadZoneLines(LineReader &in, int32_t count, ZoneGainTable &z)
 
 bool ReadMarkerLines(LineReader &in, int32_t count, DzmMarkerList &markers)
 {
-    if (count > kDzmMaxMarkers)
+    if (!DzmMarkerCountSound(count))
         return false;
     markers.listed = true;
     markers.cells.clear();
@@ -173,11 +173,7 @@ bool ReadMarkerLines(LineReader &in, int32_t count, DzmMarkerList &markers)
     for (int i = 0; i < count; ++i) {
         if (!NextTokens(in, 2, t))
             return false;
-        const double distance = ParseReal(t[0]);
-        const double depth = ParseReal(t[1]);
-        if (!MarkerCoordinateSound(distance) || !MarkerCoordinateSound(depth))
-            return false;
-        markers.cells.push_back({NumberFormat::FloatToStr(distance), NumberFormat::FloatToStr(depth)});
+        markers.cells.push_back({NumberFormat::FloatToStr(ParseReal(t[0])), NumberFormat::FloatToStr(ParseReal(t[1]))});
     }
     return true;
 }
@@ -229,9 +225,7 @@ bool ReadScanBlock(LineReader &in, DztData &scan)
             return false;
         dst[i] = ParseReal(t[0]);
     }
-    // Every open re-bases the traces on their last samples: samples that
-    // this would carry past the range of a double could never be saved.
-    return scan.RebasedSamplesFinite();
+    return true;
 }
 
 enum class LineResult { Ok, Damaged, NegativeCount };
@@ -349,7 +343,10 @@ int ReadDzmText(const QString &path, DzmState &out, DzmMarkerList &markers, QStr
         } catch (const std::bad_alloc &) {
             return kDamaged;
         }
-        if (!DzmGainSound(read.gain))
+        // The markers as the table will hold them (their FloatToStr texts).
+        const auto markerValues = MarkersOfRows(list.cells);
+        if (!markerValues || !DzmFileValuesSound({read.dielectric, read.gain, &read.zoneGain, &*markerValues, 0,
+                                                  read.scan.get()}))
             return kDamaged;
         read.loadState = read.scan ? DzmState::kTextFormWithScan : DzmState::kTextForm;
         if (!read.scan)

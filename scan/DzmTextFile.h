@@ -34,10 +34,9 @@ namespace DzmTextFile {
 constexpr int kRead = 1;
 constexpr int kNotAccepted = 0;  // cannot open, not a marking file, a negative CNT
                                  // (*message set), or a version above 1.9 (no message)
-constexpr int kDamaged = -1;     // missing tokens or lines, counts beyond the data model, more
-                                 // than kDzmMaxMarkers markers, a marker
-                                 // or a scan distance or depth beyond kMarkerLimitM, a scan
-                                 // constant whose text does not read back (no message)
+constexpr int kDamaged = -1;     // missing tokens or lines, or against a rule of
+                                 // DzmFileValuesSound, the rules the binary reader and the
+                                 // writer apply too (no message)
 
 // Reads a text marking file. markers is cleared first. On kRead, out holds
 // the reader defaults (DzmState::ResetForRead) overlaid with the file's

@@ -413,15 +413,22 @@ void DztData::ShiftAmplitude(double offset)
 
 namespace {
 
-// The smallest and the largest of a trace's count samples (count > 0).
-std::pair<double, double> RowExtremes(const double *row, int count)
+// The smallest and the largest of a trace's count samples (count > 0), and
+// whether every one of them is finite (min and max pass a NaN by).
+struct RowSpan {
+    double low, high;
+    bool finite;
+};
+
+RowSpan RowExtremes(const double *row, int count)
 {
-    double low = row[0], high = row[0];
-    for (int i = 1; i < count; ++i) {
+    double low = row[0], high = row[0], spread = 0;
+    for (int i = 0; i < count; ++i) {
         low = std::min(low, row[i]);
         high = std::max(high, row[i]);
+        spread += row[i] - row[i];  // 0 for a finite sample, NaN for any other
     }
-    return {low, high};
+    return {low, high, spread == 0};
 }
 
 }  // namespace
@@ -432,9 +439,9 @@ bool DztData::ShiftStaysFinite(double offset) const
         return false;
     double low = samples[0][0], high = low;
     for (int t = 0; t < traceCount; ++t) {
-        const auto [rowLow, rowHigh] = RowExtremes(samples[t], samplesPerTrace);
-        low = std::min(low, rowLow);
-        high = std::max(high, rowHigh);
+        const RowSpan row = RowExtremes(samples[t], samplesPerTrace);
+        low = std::min(low, row.low);
+        high = std::max(high, row.high);
     }
     return std::isfinite(low + offset) && std::isfinite(high + offset);
 }
@@ -449,9 +456,9 @@ bool DztData::RebasedSamplesFinite() const
     ParallelFor(traceCount, std::max<int64_t>(1, kSamplesPerThread / samplesPerTrace), [&](int64_t first, int64_t end) {
         for (int64_t t = first; t < end; ++t) {
             const double *row = samples[static_cast<int>(t)];
-            const auto [low, high] = RowExtremes(row, samplesPerTrace);
+            const RowSpan span = RowExtremes(row, samplesPerTrace);
             const double last = row[samplesPerTrace - 1];
-            if (!std::isfinite(high - last) || !std::isfinite(low - last)) {
+            if (!span.finite || !std::isfinite(span.high - last) || !std::isfinite(span.low - last)) {
                 finite = false;
                 return;
             }
@@ -472,16 +479,21 @@ void DztData::FlipLeftRight()
         rawSamples[t][0] = rawSamples[t][1] = 0;
         samples[t][0] = samples[t][1] = 0;
     }
+    const double length = FlippedDistanceEnd();
     if (traceWindowStart > 0 || traceWindowEnd > 0) {
         const int oldStart = traceWindowStart;
         traceWindowStart = traceCount - traceWindowEnd;
         traceWindowEnd = traceCount - oldStart;
     }
-    // The mirrored window shows as many traces as before, over as long an
-    // axis. A carried axis keeps its own length, whatever a header says.
-    const double length = fromMarkingFile ? std::fabs(distEnd - distStart) : VisibleTraceCount() / EffectiveScansPerMetre();
     distStart = 0;
     distEnd = length;
+}
+
+double DztData::FlippedDistanceEnd() const
+{
+    // The mirrored window shows as many traces as before, over as long an
+    // axis. A carried axis keeps its own length, whatever a header says.
+    return fromMarkingFile ? std::fabs(distEnd - distStart) : VisibleTraceCount() / EffectiveScansPerMetre();
 }
 
 void DztData::SetTraceWindow(int first, int end)
@@ -616,6 +628,13 @@ void DztData::KeepWindowsWithinScan()
 {
     const int traces = std::max(traceCount, 0);
     const int samplesCount = std::max(samplesPerTrace, 0);
+    // A trace window that is not in force (it spans fewer than three
+    // traces) shows the traces from its start to the scan's last. It is
+    // taken as the window it shows, so that the commands, the flip among
+    // them, work on what is shown; what is shown, and so its axis, stays.
+    if (!TraceWindowInForce() && traceWindowStart <= traceWindowEnd && traceWindowStart >= 0 &&
+        traceWindowStart <= traces)
+        traceWindowEnd = traceWindowStart == 0 ? 0 : traces;
     const std::array<int32_t, 2> tracesBefore{traceWindowStart, traceWindowEnd};
     const std::array<int32_t, 4> samplesBefore{timeZeroSample, endSample, sampleWindowStart, sampleWindowEnd};
     // A window running backwards is no window this program sets: it shows

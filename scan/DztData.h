@@ -59,14 +59,16 @@ public:
     // trace on its last sample; counts the shift. A shift that would carry a
     // sample or the running shift past the range of a double is not taken.
     void ShiftAmplitude(double offset);
-    // True when re-basing every trace on its last sample (ShiftAmplitude(0),
-    // as every open does) leaves every sample finite.
+    // True when every sample is finite and re-basing every trace on its
+    // last sample (ShiftAmplitude(0), as every open does) leaves it so.
     bool RebasedSamplesFinite() const;
     // Reverses the trace order and mirrors the trace window. The distance
     // axis starts at 0 and keeps its length: for a scan carried in a marking
     // file the length it carries, for one read from a DZT its traces over
     // the header's scans per metre.
     void FlipLeftRight();
+    // The end of the distance axis after FlipLeftRight (its start is 0).
+    double FlippedDistanceEnd() const;
     // Sets the visible trace window; its distances run from 0 over its
     // traces at DistanceScale.
     void SetTraceWindow(int first, int end);

@@ -33,6 +33,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iomanip>
 #include <limits>
 #include <string>
 
@@ -1073,11 +1074,11 @@ TEST(CarriedScans, FilesTheOpenTakesStaySaveableAfterEveryCommand)
 }
 
 // The window as a save must give it back: the shown traces and axes, and
-// every marker's cells.
+// every marker.
 struct ShownState {
     int traceWindowStart, visibleTraces, sampleWindowStart, visibleSamples;
     double distStart, distEnd, depthStart, depthEnd;
-    QStringList markerCells;
+    std::vector<Marker> markers;
     bool operator==(const ShownState &) const = default;
 };
 
@@ -1086,17 +1087,17 @@ ShownState Shown(const TF1 &w)
     const DztData &s = *MainScan;
     ShownState shown{s.traceWindowStart, s.VisibleTraceCount(), s.sampleWindowStart, s.VisibleSampleCount(),
                      s.distStart,        s.distEnd,             s.depthStart,        s.depthEnd,
-                     {}};
-    for (int r = 1; r <= MarkerCount(w); ++r)
-        shown.markerCells << w.Grid1->Cell(4, r) + QLatin1Char('/') + w.Grid1->Cell(5, r);
+                     MarkerList(w)};
     return shown;
 }
 
 void PrintTo(const ShownState &s, std::ostream *os)
 {
-    *os << "traces " << s.traceWindowStart << "+" << s.visibleTraces << ", samples " << s.sampleWindowStart << "+"
+    *os << std::setprecision(17) << "traces " << s.traceWindowStart << "+" << s.visibleTraces << ", samples " << s.sampleWindowStart << "+"
         << s.visibleSamples << ", distance " << s.distStart << ".." << s.distEnd << ", depth " << s.depthStart
-        << ".." << s.depthEnd << ", markers " << s.markerCells.join(QLatin1Char(' ')).toStdString();
+        << ".." << s.depthEnd << ", markers";
+    for (const Marker &m : s.markers)
+        *os << " " << m.distance << "/" << m.depth;
 }
 
 // The flip puts every marker at the end of the distance axis less its
@@ -1186,7 +1187,7 @@ TEST(CarriedScans, AWindowNotInForceOpensFlipsAndSavesAsShown)
         w.btnLRConv->click();
         const ShownState flipped = Shown(w);
         EXPECT_EQ(flipped.visibleTraces, 5);
-        EXPECT_EQ(flipped.markerCells, QStringList{QStringLiteral("0.03/0.1")});
+        EXPECT_EQ(flipped.markers, (std::vector<Marker>{{0.03, 0.1}}));
         ASSERT_NO_FATAL_FAILURE(SaveOverAndReopen(f, dir, scan));
         EXPECT_EQ(Shown(w), flipped);
         w.btnLRConv->click();

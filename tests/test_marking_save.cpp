@@ -338,8 +338,9 @@ TEST(SaveCommand, WhatASaveCallsDoneOpensAgain)
 }
 
 // A window holding what the marking reader would refuse (a marker beyond
-// 10^9 m, more markers than a marking file holds, depths of a scan whose
-// header gives an absurd range) does not save:
+// 10^9 m, more markers than a marking file holds, a gain caption whose text
+// the next open could not read back, depths of a scan whose header gives an
+// absurd range) does not save:
 // the save says so and the earlier marking file stays byte for byte.
 TEST(SaveCommand, ContentTheReaderWouldRefuseIsNotSaved)
 {

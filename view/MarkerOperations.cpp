@@ -139,18 +139,35 @@ int FindMarker(const TF1 &form, double distanceM, double depthM, double distance
     return -1;
 }
 
-bool MarkerDepthsScalable(const TF1 &form, double factor)
+namespace {
+
+// True when every marker of the table, moved by `moved`, lies where a
+// marking file holds markers (kept as the text the table will show).
+template <typename Move>
+bool MarkersStayStorable(const StringGrid &grid, Move moved)
 {
-    const StringGrid &grid = *form.Grid1;
     if (grid.Tag == 1)
         return true;
     const int end = MarkerListEnd(grid);
     for (int r = 1; r < end; ++r) {
         const auto marker = MarkerAt(grid, r);
-        if (marker && !MarkerCoordinateSound(factor * marker->second))
+        if (marker && !MarkerCoordinateStorable(moved(*marker)))
             return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool MarkerDepthsScalable(const TF1 &form, double factor)
+{
+    return MarkersStayStorable(*form.Grid1, [factor](const std::pair<double, double> &m) { return factor * m.second; });
+}
+
+bool MarkerDistancesFlippable(const TF1 &form, double distEndAfter)
+{
+    return MarkersStayStorable(*form.Grid1,
+                               [distEndAfter](const std::pair<double, double> &m) { return distEndAfter - m.first; });
 }
 
 void TransformMarkers(TF1 &form, int mode, double value)

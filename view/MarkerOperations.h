@@ -42,6 +42,10 @@ int FindMarker(const TF1 &form, double distanceM, double depthM, double distance
 // file holds (kMarkerLimitM), so that a save after a depth scale opens
 // again; always while Grid1's tag is 1 (the transforms leave the markers).
 bool MarkerDepthsScalable(const TF1 &form, double factor);
+// True when every marker's distance, mirrored about distEndAfter as the flip
+// mirrors it, stays within what a marking file holds; always while Grid1's
+// tag is 1.
+bool MarkerDistancesFlippable(const TF1 &form, double distEndAfter);
 
 // Marker transforms, no rebuild of the table, nothing while Grid1's tag is 1:
 constexpr int kTransformFlip = 0;        // distance := distEnd - distance

@@ -1,5 +1,6 @@
 #include "tests/support/ScanFiles.h"
 
+#include "scan/NumberFormat.h"
 #include "scan/DzmBinaryFile.h"
 #include "scan/DzmContent.h"
 #include "scan/DztData.h"
