@@ -665,3 +665,68 @@ TEST(DzmBinaryDamaged, RandomMutationsNeverHalfApply)
 }
 
 }  // namespace
+
+namespace {
+
+// The reader and the writer keep one list of rules: a file the reader would
+// refuse is one the writer does not write, and what the reader takes the
+// writer writes again. Each case changes one value of a sound file; the
+// writer gets it as the window's controls would hold it (numbers in 17
+// digits, so that the text itself never is the reason).
+TEST(DzmBinaryRules, TheWriterRefusesExactlyWhatTheReaderRefuses)
+{
+    constexpr double kMax = std::numeric_limits<double>::max();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char *name;
+        std::function<void(FileFields &)> change;
+        bool sound;
+    } cases[] = {
+        {"as laid out", [](FileFields &) {}, true},
+        {"gain 1e300", [](FileFields &f) { f.gain = 1e300; }, true},
+        {"gain of the largest double, which reads back past it in 15 digits",
+         [](FileFields &f) { f.gain = kMax; }, false},
+        {"gain of the lowest double", [](FileFields &f) { f.gain = -kMax; }, false},
+        {"a marker at 10^9 m", [](FileFields &f) { f.markers[0].first = 1e9; }, true},
+        {"a marker past 10^9 m", [](FileFields &f) { f.markers[0].second = 1.000001e9; }, false},
+        {"a zone gain of infinity", [](FileFields &f) { f.zones[1].gain = kInf; }, false},
+        {"12 header texts", [](FileFields &f) { f.headerTexts.resize(12); }, false},
+        {"a shown distance axis longer than 10^9 m",
+         [](FileFields &f) {
+             f.values[2] = -0.6e9;
+             f.values[3] = 0.6e9;
+         },
+         false},
+        {"a whole depth axis of -0.5e9..0.5e9 m",
+         [](FileFields &f) {
+             f.values[10] = f.values[6] = -0.5e9;
+             f.values[11] = f.values[7] = 0.5e9;
+         },
+         true},
+        {"a scan constant of the largest double", [](FileFields &f) { f.values[12] = kMax; }, false},
+    };
+    TestDir dir;
+    const auto digits17 = [](double v) { return QString::number(v, 'g', 17); };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        FileFields f;
+        c.change(f);
+        Untouched out;
+        const int read = DzmBinaryFile::ReadDzmBinary(dir.Write("laid-out.DZM", Build(f)), out.state, out.markers);
+        EXPECT_EQ(read, c.sound ? DzmBinaryFile::kRead : DzmBinaryFile::kDamaged);
+
+        const auto scan = ScanOf(f);
+        DzmContent content = ContentOf(f, scan.get());
+        content.gainText = digits17(f.gain);
+        content.dielectricText = digits17(f.dielectric);
+        for (size_t i = 0; i < f.markers.size(); ++i)
+            content.markerRows[i] = {digits17(f.markers[i].first), digits17(f.markers[i].second)};
+        const QString written = dir.Path("written.DZM");
+        QFile::remove(written);
+        EXPECT_EQ(DzmBinaryFile::WriteDzmBinary(written, content),
+                  c.sound ? DzmBinaryFile::kWritten : DzmBinaryFile::kWriteFailed);
+        EXPECT_EQ(QFile::exists(written), c.sound);
+    }
+}
+
+}  // namespace
