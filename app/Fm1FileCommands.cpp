@@ -108,7 +108,10 @@ void TF1::AdvGlowButton5Click(QObject *)
         dialogs.ShowMessage(QStringLiteral("마킹 자료 저장 실패!"));
         return;
     }
-    if (row > 0) {
+    // The row takes the written file only when it is the marking file of the
+    // row's own scan; a copy under another name or in another folder has no
+    // scan beside it, and the row keeps naming the file it listed.
+    if (row > 0 && DzmPath::SameScan(GridFiles->Cell(2, row), target)) {
         GridFiles->SetCell(1, row, QFileInfo(target).fileName());
         GridFiles->SetCell(2, row, DzmPath::AbsoluteName(target));
     }

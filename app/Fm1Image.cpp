@@ -90,8 +90,13 @@ void TF1::Image321MouseUp(QObject *, Qt::MouseButton Button, Qt::KeyboardModifie
 {
     if (ScanLoaded != 1)
         return;
-    LastMouseX = X;
-    LastMouseY = Y;
+    // A drag may end outside the image: the release counts at the nearest
+    // point of the image, as the move does, so a marker, the crosshair and
+    // the delete rectangle stay on the shown axes.
+    const int x = std::clamp(X, 0, Image321->width());
+    const int y = std::clamp(Y, 0, Image321->height());
+    LastMouseX = x;
+    LastMouseY = y;
     if (Button == Qt::LeftButton) {
         if (Image321->LayerCount() > 0) {
             CrosshairX = LastMouseX;
@@ -99,7 +104,7 @@ void TF1::Image321MouseUp(QObject *, Qt::MouseButton Button, Qt::KeyboardModifie
             RefreshCrosshairFollowers(*this);
         }
         if (cbMarking->Checked())
-            MarkAt(*this, X, Y);
+            MarkAt(*this, x, y);
     }
     if (pmDelMarkMode->Checked())
         DeleteMarkersInRect(*this, PressX, PressY, LastMouseX, LastMouseY);

@@ -1225,6 +1225,64 @@ TEST(ScopeShifts, NeverCarrySamplesPastTheRangeOfADouble)
     ASSERT_NO_FATAL_FAILURE(SaveOverAndReopen(f, dir, scan));
 }
 
+// A step typed past the range of a double reads as no finite number: the
+// scope-move arrows do not take it, and the samples, the shift and its count
+// stay as the step of 5 before left them (a step of 0 would re-base every
+// trace instead, undoing that step). A step of 308 nines is a number and is
+// taken once; a second one would carry the shift past the range and is not.
+TEST(ScopeShifts, AStepPastTheRangeOfADoubleIsNotTaken)
+{
+    const struct {
+        const char *what;
+        int nines;
+        GlowButton *TF1::*button;
+        int presses;
+        int taken;
+    } cases[] = {
+        {"308 nines", 308, &TF1::btnToRight, 1, 1},
+        {"308 nines twice", 308, &TF1::btnToRight, 2, 1},
+        {"308 nines to the left", 308, &TF1::btnToLeft, 1, 1},
+        {"309 nines", 309, &TF1::btnToRight, 1, 0},
+        {"309 nines to the left", 309, &TF1::btnToLeft, 1, 0},
+        {"32,767 nines, as many as the field holds", 32767, &TF1::btnToRight, 1, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        MainWindowFixture f;
+        f.ShowWindow();
+        TF1 &w = *f.form;
+        TestDir dir;
+        ASSERT_EQ(OpenPair(f, WriteSmallCarriedScan(dir)), QStringList());
+        w.N20->trigger();  // "스코프 이동 켜기"
+        ASSERT_TRUE(w.Edit2->isVisibleTo(&w));
+        w.Edit2->setText(QStringLiteral("5"));
+        w.btnToRight->click();
+        ASSERT_EQ(MainScan->shiftedY, 5.0);
+        const std::vector<double> before(MainScan->samples.Data(),
+                                         MainScan->samples.Data() + MainScan->samples.Size());
+        const int32_t count = MainScan->shiftCount;
+
+        const QString step(c.nines, QLatin1Char('9'));
+        w.Edit2->setText(step);
+        ASSERT_EQ(w.Edit2->text().size(), c.nines);
+        f.dialogs.shown.clear();
+        for (int i = 0; i < c.presses; ++i)
+            (w.*c.button)->click();
+
+        const double offset = c.taken ? (c.button == &TF1::btnToLeft ? -1 : 1) * step.toDouble() : 0.0;
+        ASSERT_TRUE(std::isfinite(offset));
+        std::vector<double> expected = before;
+        for (double &sample : expected)
+            sample += offset;
+        const std::vector<double> samples(MainScan->samples.Data(),
+                                          MainScan->samples.Data() + MainScan->samples.Size());
+        EXPECT_TRUE(samples == expected) << "the samples";
+        EXPECT_EQ(MainScan->shiftedY, 5.0 + offset);
+        EXPECT_EQ(MainScan->shiftCount, count + c.taken);
+        EXPECT_EQ(Messages(f), QStringList());
+    }
+}
+
 // Scans whose header holds values at the ends of the range of its float
 // fields open to a window of finite numbers, survive a dielectric change and
 // the vertical-range dialog, and save; where the scan's distances or depths

@@ -3,10 +3,13 @@
 #include "app/FileCommands.h"
 #include "app/ScanOpening.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/ScanFiles.h"
+#include "tests/support/WindowClicks.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -255,7 +258,10 @@ TEST(FileList, SaveBesideAListedScanAsksBeforeOverwriting)
     EXPECT_EQ(s.form->GridFiles->Cell(2, 2), dzm);
 }
 
-TEST(FileList, HiddenListSavesThroughTheDialogAndStillUpdatesTheRow)
+// With the list hidden, "저장" asks for a name, proposing the marking file
+// beside the scan. A marking file of another name is not the listed scan's:
+// the row keeps its scan.
+TEST(FileList, HiddenListSavesThroughTheDialogAndKeepsTheRowsScan)
 {
     ListedScan s;
     const QString chosen = s.dir.Path(QStringLiteral("elsewhere.csv"));
@@ -266,8 +272,95 @@ TEST(FileList, HiddenListSavesThroughTheDialogAndStillUpdatesTheRow)
     EXPECT_EQ(s.form->SaveDialog1.initialPath, s.dir.Path(QStringLiteral("listed.DZM")));
     const QString written = s.dir.Path(QStringLiteral("elsewhere.DZM"));
     EXPECT_TRUE(QFileInfo::exists(written));
-    EXPECT_EQ(s.form->GridFiles->Cell(2, 2), written);
-    EXPECT_EQ(s.form->GridFiles->Cell(1, 2), QStringLiteral("elsewhere.DZM"));
+    EXPECT_EQ(s.form->GridFiles->Cell(2, 2), s.scan);
+    EXPECT_EQ(s.form->GridFiles->Cell(1, 2), QStringLiteral("listed.dzt"));
 }
+
+// A save through the dialog while the list is hidden, under the name each
+// case types. The row of the shown scan takes the written file only when it
+// is that scan's marking file; a copy elsewhere or under another name leaves
+// the row naming the scan, so the list still opens it and a batch over the
+// list does every row.
+struct SaveNameCase {
+    const char *label;
+    const char *typed;      // relative to the scans' folder
+    const char *written;    // the file the save makes
+    const char *rowFile;    // the shown scan's row after the save
+    int markersOnReopen;    // markers the row's file opens with
+};
+
+void PrintTo(const SaveNameCase &c, std::ostream *os) { *os << c.label; }
+
+class SaveUnderAName : public testing::TestWithParam<SaveNameCase> {};
+
+TEST_P(SaveUnderAName, TheRowTakesOnlyTheScansOwnMarkingFile)
+{
+    const SaveNameCase &c = GetParam();
+    MainWindowFixture f;
+    TF1 &w = *f.form;
+    f.ShowWindow();
+    TestDir dir;
+    QDir(dir.Path(QString())).mkdir(QStringLiteral("elsewhere"));
+    const QString a = ScanFiles::WriteScan(dir, QStringLiteral("a.dzt"));
+    const QString other = ScanFiles::WriteScan(dir, QStringLiteral("c.dzt"));
+    f.dialogs.openFiles.push_back({a, other});
+    w.AdvGlowButton4->click();  // "여러 파일 열기"
+    w.AdvGlowButton3->click();  // the list shows
+    ASSERT_FALSE(w.Panel7->isHidden());
+
+    f.dialogs.openFiles.push_back({a});
+    w.AdvGlowButton20->click();  // "열기"
+    ASSERT_EQ(w.LabelFN->Hint(), a);
+    w.cbMarking->click();
+    Click(w.Image321, QPoint(30, 40));
+    ASSERT_EQ(MarkerCount(w), 1);
+    w.AdvGlowButton3->click();  // the list hides
+    ASSERT_TRUE(w.Panel7->isHidden());
+
+    f.dialogs.shown.clear();
+    f.dialogs.saveFiles.push_back(dir.Path(QString::fromUtf8(c.typed)));
+    w.AdvGlowButton5->click();  // "저장"
+    EXPECT_EQ(f.dialogs.shown.back().text, QStringLiteral("자료 저장 완료!"));
+    EXPECT_TRUE(QFileInfo::exists(dir.Path(QString::fromUtf8(c.written))));
+    const QString rowFile = dir.Path(QString::fromUtf8(c.rowFile));
+    EXPECT_EQ(w.GridFiles->Cell(1, 1), QFileInfo(rowFile).fileName());
+    EXPECT_EQ(w.GridFiles->Cell(2, 1), rowFile);
+    EXPECT_EQ(w.GridFiles->Cell(2, 2), other);
+
+    // A picture batch over the list does both rows, with no message but its
+    // closing one.
+    f.dialogs.shown.clear();
+    w.MenuItem4->trigger();
+    EXPECT_EQ(Column(*w.GridFiles, 0).mid(0, 2), (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
+    QStringList texts;
+    for (const auto &shown : f.dialogs.shown)
+        texts << shown.text;
+    EXPECT_EQ(texts, QStringList{QStringLiteral("JPG 저장 완료!")});
+    ASSERT_EQ(w.LabelFN->Hint(), other);
+
+    // A double click on the row opens the scan again, with the markers of
+    // the marking file beside it.
+    f.dialogs.shown.clear();
+    w.AdvGlowButton3->click();
+    QApplication::processEvents();
+    const QRect row = w.GridFiles->visualRect(w.GridFiles->model()->index(1, 1));
+    // As the window system delivers a double click: a click, then the second
+    // press as a double click and its release.
+    QTest::mouseClick(w.GridFiles->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseDClick(w.GridFiles->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseRelease(w.GridFiles->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_TRUE(f.dialogs.shown.empty()) << f.dialogs.shown.front().text.toStdString();
+    EXPECT_EQ(w.LabelFN->Hint(), a);
+    EXPECT_EQ(MarkerCount(w), c.markersOnReopen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SaveUnderAName,
+    testing::Values(SaveNameCase{"AnotherFolder", "elsewhere/copy.DZM", "elsewhere/copy.DZM", "a.dzt", 0},
+                    SaveNameCase{"AnotherName", "copy.DZM", "copy.DZM", "a.dzt", 0},
+                    SaveNameCase{"AnotherExtensionOfAnotherName", "copy.dzt", "copy.DZM", "a.dzt", 0},
+                    SaveNameCase{"TheProposedName", "a.DZM", "a.DZM", "a.DZM", 1},
+                    SaveNameCase{"TheProposedNameTypedInSmallLetters", "a.dzm", "a.DZM", "a.DZM", 1}),
+    [](const auto &info) { return std::string(info.param.label); });
 
 }  // namespace

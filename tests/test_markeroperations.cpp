@@ -267,7 +267,7 @@ TEST(ImageMouse, SpaceAtTheCrosshairTogglesAMarkerWithinFivePixels)
     EXPECT_EQ(m.Distances().size(), 2);
 }
 
-TEST(ImageMouse, ReleaseOutsideAddsThereAndRightClickInDeleteModeAsksNothing)
+TEST(ImageMouse, ReleaseOutsideAddsAtTheEdgeAndRightClickInDeleteModeAsksNothing)
 {
     Marking m;
     TF1 &w = m.w;
@@ -275,8 +275,8 @@ TEST(ImageMouse, ReleaseOutsideAddsThereAndRightClickInDeleteModeAsksNothing)
     w.Image321MouseDown(w.Image321, Qt::LeftButton, Qt::NoModifier, 10, 10);
     w.Image321MouseUp(w.Image321, Qt::LeftButton, Qt::NoModifier, w.Image321->width() + 50, 10);
     ASSERT_EQ(m.Distances().size(), 1);
-    EXPECT_GT(m.Distances()[0].toDouble(), MainScan->distEnd);
-    EXPECT_EQ(LastMouseX, w.Image321->width() + 50);
+    EXPECT_NEAR(m.Distances()[0].toDouble(), MainScan->distEnd, 0.0005);
+    EXPECT_EQ(LastMouseX, w.Image321->width());
 
     w.pmDelMarkMode->trigger();
     MarkingModified = false;

@@ -1,14 +1,17 @@
 // The window as the mouse and the keyboard reach it: every event here goes
 // through Qt's own event path (the pointer through the window, as the
 // windowing system delivers it; keys to the focused image), never straight
-// to a handler. Hovering over the scope, right clicks on the controls with a
-// pop-up menu, and held keys on the image.
+// to a handler. Hovering over the scope, marking clicks released outside the
+// image, right clicks on the controls with a pop-up menu, and held keys on
+// the image.
 #define QTEST_QPA_MOUSE_HANDLING
 #include "app/FileCommands.h"
 #include "app/ScanOpening.h"
+#include "dialogs/Fmdist.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/ScanFiles.h"
 #include "view/MarkerOperations.h"
+#include "view/RadargramView.h"
 #include "view/ZoneGainEdit.h"
 
 #include <QApplication>
@@ -16,16 +19,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // The shown window with a small scan opened as the file commands open it.
 struct ShownScan : MainWindowFixture {
     TestDir dir;
     TF1 &w;
-    ShownScan() : w(*form)
+    explicit ShownScan(const DztSynth::Params &scan = ScanFiles::SmallScan()) : w(*form)
     {
         ShowWindow();
-        EXPECT_EQ(OpenDztDzm(w, ScanFiles::WriteScan(dir, QStringLiteral("input.dzt"))), kOpened);
+        EXPECT_EQ(OpenDztDzm(w, dir.WriteScan(QStringLiteral("input.dzt"), scan)), kOpened);
         ApplyLoadedFile(w);
         QApplication::processEvents();
         EXPECT_FALSE(FirstShowPending);
@@ -68,6 +73,76 @@ TEST(ScopeHover, MovingWithoutAButtonShowsPositionAndGain)
     EXPECT_EQ(MainZoneGain->handleX[1], 12);
     EXPECT_EQ(SelectedZonePoint, -1);
 }
+
+// ---- marking clicks released outside the image
+
+// A press inside the image, a drag past one of its edges and the release
+// there: the release counts at the nearest point of the image's edge, as the
+// drag did, so the marker lies on the shown axes, the crosshair stays on the
+// image, and the horizontal range confirmed with the values it offers keeps
+// every marker.
+struct OutsideReleaseCase {
+    const char *name;
+    QPoint (*release)(QSize image);
+};
+
+void PrintTo(const OutsideReleaseCase &c, std::ostream *os) { *os << c.name; }
+
+class OutsideRelease : public testing::TestWithParam<OutsideReleaseCase> {};
+
+TEST_P(OutsideRelease, MarksAtTheNearestPointOfTheImage)
+{
+    DztSynth::Params line;
+    line.traces = 300;
+    line.samples = 256;
+    ShownScan s(line);
+    TF1 &w = s.w;
+    const QSize image = w.Image321->size();
+    const QPoint release = GetParam().release(image);
+    // Inside, 10 pixels from the edges the release passes.
+    const QPoint press(std::clamp(release.x(), 10, image.width() - 10),
+                       std::clamp(release.y(), 10, image.height() - 10));
+    w.cbMarking->click();
+    ASSERT_TRUE(w.cbMarking->Checked());
+
+    QTest::mousePress(w.Image321, Qt::LeftButton, {}, press);
+    QTest::mouseMove(w.Image321, (press + release) / 2);
+    QTest::mouseMove(w.Image321, release);
+    QTest::mouseRelease(w.Image321, Qt::LeftButton, {}, release);
+    ASSERT_EQ(s.MarkerCount(), 1);
+    EXPECT_GE(CrosshairX, 0);
+    EXPECT_LE(CrosshairX, image.width());
+    EXPECT_GE(CrosshairY, 0);
+    EXPECT_LE(CrosshairY, image.height());
+
+    // The table holds three decimals of a metre.
+    constexpr double kCell = 0.0005 + 1e-9;
+    const Marker marker = MarkerList(w).at(0);
+    EXPECT_GE(marker.distance, MainScan->distStart - kCell);
+    EXPECT_LE(marker.distance, MainScan->distEnd + kCell);
+    EXPECT_GE(marker.depth, MainScan->depthStart - kCell);
+    EXPECT_LE(marker.depth, MainScan->depthEnd + kCell);
+
+    // "수평 시종점 변경", confirmed with "적 용" as it opens.
+    s.dialogs.modal.push_back([](QDialog &dialog) {
+        dynamic_cast<TFDist &>(dialog).AdvGlowButton2->click();
+        return dialog.result();
+    });
+    w.N14->trigger();
+    EXPECT_EQ(s.dialogs.unanswered, 0);
+    EXPECT_EQ(s.MarkerCount(), 1) << "the range took the marker away";
+    for (const auto &shown : s.dialogs.shown)
+        EXPECT_EQ(shown.kind, QStringLiteral("modal")) << shown.text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, OutsideRelease,
+    testing::Values(OutsideReleaseCase{"Right", [](QSize i) { return QPoint(i.width() + 40, i.height() / 2); }},
+                    OutsideReleaseCase{"Below", [](QSize i) { return QPoint(i.width() / 2, i.height() + 40); }},
+                    OutsideReleaseCase{"Above", [](QSize i) { return QPoint(i.width() / 2, -40); }},
+                    OutsideReleaseCase{"Left", [](QSize i) { return QPoint(-40, i.height() / 2); }},
+                    OutsideReleaseCase{"BelowRight", [](QSize i) { return QPoint(i.width() + 40, i.height() + 40); }}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // ---- right button and pop-up menus
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 double ScopeMoveStep(const QString &text)
 {
@@ -17,18 +18,37 @@ double ScopeMoveStep(const QString &text)
         point = point || t[i] == u'.';
         ++i;
     }
+    if (i == digitsFrom)
+        return 0;
     bool ok = false;
     const double value = t.left(i).toDouble(&ok);
-    if (!ok || i == digitsFrom || !std::isfinite(value))
+    // Digits past the range of a double read as infinity (the conversion
+    // says it failed): a step, but none a shift can carry out.
+    if (std::isinf(value))
+        return std::numeric_limits<double>::infinity();
+    if (!ok || !std::isfinite(value))
         return 0;
     return std::fabs(value);
 }
 
+namespace {
+
+// A step that is no finite number is not taken: a shift by it would carry
+// every sample past the range of a double, and a step of 0 in its place
+// would re-base every trace.
+void ShiftByStep(DztData &scan, double step)
+{
+    if (std::isfinite(step))
+        scan.ShiftAmplitude(step);
+}
+
+}  // namespace
+
 void ShiftAmplitudeAutoFit(DztData &scan) { scan.ShiftAmplitude(0); }
 
-void ShiftAmplitudeLeft(DztData &scan, const QString &stepText) { scan.ShiftAmplitude(-ScopeMoveStep(stepText)); }
+void ShiftAmplitudeLeft(DztData &scan, const QString &stepText) { ShiftByStep(scan, -ScopeMoveStep(stepText)); }
 
-void ShiftAmplitudeRight(DztData &scan, const QString &stepText) { scan.ShiftAmplitude(ScopeMoveStep(stepText)); }
+void ShiftAmplitudeRight(DztData &scan, const QString &stepText) { ShiftByStep(scan, ScopeMoveStep(stepText)); }
 
 void ShiftAmplitudeTooFar(DztData &scan, double scopeTailValue) { scan.ShiftAmplitude(-scopeTailValue); }
 

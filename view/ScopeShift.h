@@ -10,13 +10,15 @@ class DztData;
 
 // The step typed for the scope-move buttons: the leading number of the text
 // (blanks, a sign, digits and one full stop), without its sign; an empty or
-// non-numeric text gives 0.
+// non-numeric text gives 0, and digits past the range of a double give
+// infinity.
 double ScopeMoveStep(const QString &text);
 
 // "Scope auto-fit": every trace minus its own last sample.
 void ShiftAmplitudeAutoFit(DztData &scan);
 // The scope-move arrows: all amplitudes down (left) or up (right) by the step
-// of the text; a step of 0 re-bases like ShiftAmplitudeAutoFit.
+// of the text; a step of 0 re-bases like ShiftAmplitudeAutoFit, and a step
+// that is no finite number changes nothing (not even the shift count).
 void ShiftAmplitudeLeft(DztData &scan, const QString &stepText);
 void ShiftAmplitudeRight(DztData &scan, const QString &stepText);
 // The too-far buttons: all amplitudes minus the gained value of the last
