@@ -1,4 +1,5 @@
 #include "scan/DztData.h"
+#include "tests/support/RefusedThreads.h"
 #include "tests/support/TestFiles.h"
 #include "tools/DztSynth.h"
 
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -156,6 +158,39 @@ TEST(DztLoad, LargeScansReadInPartsMatchTheFile)
         const double divisor = std::min(std::fabs(scan.minSample), std::fabs(scan.maxSample));
         for (int t : {0, 1234, 4499})
             EXPECT_EQ(scan.samples[t][100], scan.rawSamples[t][100] / divisor);
+    }
+}
+
+// A scan read and normalised in four parts on a system that grants none or
+// only one of the threads asked for holds what it holds when read with every
+// thread.
+TEST(DztLoad, LargeScansReadWithoutThreadsMatchThreadedRead)
+{
+    TestDir dir;
+    DztSynth::Params p = SmallScan(16, 1);
+    p.traces = 8200;
+    p.samples = 512;
+    const QString path = dir.WriteScan("big.dzt", p);
+    DztData threaded;
+    ASSERT_EQ(threaded.Load(path), 1);
+    threaded.Normalize();
+    for (const int granted : {0, 1}) {
+        RefusedThreads refusal(granted);
+        DztData scan;
+        ASSERT_EQ(scan.Load(path), 1) << "granted " << granted;
+        scan.Normalize();
+        if (std::thread::hardware_concurrency() > 2) {
+            EXPECT_GT(refusal.Asked(), granted) << "the read asked for no thread that could be refused";
+        }
+        ASSERT_EQ(scan.traceCount, p.traces);
+        EXPECT_EQ(scan.minSample, threaded.minSample);
+        EXPECT_EQ(scan.maxSample, threaded.maxSample);
+        for (int t = 0; t < p.traces; ++t) {
+            ASSERT_TRUE(std::equal(scan.rawSamples[t], scan.rawSamples[t] + p.samples, threaded.rawSamples[t]))
+                << "granted " << granted << ", trace " << t;
+            ASSERT_TRUE(std::equal(scan.samples[t], scan.samples[t] + p.samples, threaded.samples[t]))
+                << "granted " << granted << ", trace " << t;
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include "scan/ZoneGainTable.h"
+#include "tests/support/RefusedThreads.h"
 #include "tests/support/ScanFixture.h"
 #include "view/ColorBandTable.h"
 #include "view/ColorMap.h"
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -246,6 +248,48 @@ TEST(RenderRadargram, ImageIsVisibleTracesBySamples)
     ASSERT_TRUE(RenderRadargram({scan.get(), nullptr, &grey}, image));
     EXPECT_EQ(image.size(), QSize(800, 200));
 }
+
+struct RefusedCase {
+    const char *name;
+    int granted;     // threads that start before the first refusal, -1: all
+    int maxThreads;  // the render's own bound, 0: the machine's
+};
+
+void PrintTo(const RefusedCase &c, std::ostream *os) { *os << c.name; }
+
+class RenderWithoutThreads : public testing::TestWithParam<RefusedCase> {};
+
+// A render large enough for four bands, of a width that is no multiple of the
+// bands' 16 columns: the bands that get no thread are drawn on the calling
+// thread, and the picture is the one drawn with every thread. No more threads
+// are asked for than the render's bound leaves.
+TEST_P(RenderWithoutThreads, PictureEqualsThreadedRender)
+{
+    const RefusedCase c = GetParam();
+    auto scan = MakeScan(2611, 420, Pattern);
+    scan->gain = 1.3;
+    ColorMap map;
+    map.SetScheme(30);
+    QImage threaded;
+    ASSERT_TRUE(RenderRadargram({scan.get(), nullptr, &map, c.maxThreads}, threaded));
+
+    QImage refused;
+    RefusedThreads refusal(c.granted);
+    ASSERT_TRUE(RenderRadargram({scan.get(), nullptr, &map, c.maxThreads}, refused));
+    EXPECT_TRUE(refused == threaded);
+    int bands = std::min(4, static_cast<int>(std::thread::hardware_concurrency()));
+    if (c.maxThreads > 0)
+        bands = std::min(bands, c.maxThreads);
+    if (c.granted >= 0 && bands > c.granted + 1) {
+        EXPECT_GT(refusal.Asked(), c.granted) << "the render asked for no thread that could be refused";
+    }
+    EXPECT_LE(refusal.Asked(), bands - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grants, RenderWithoutThreads,
+                         testing::Values(RefusedCase{"noneStart", 0, 0}, RefusedCase{"firstStarts", 1, 0},
+                                         RefusedCase{"twoOfThreeStart", 2, 4}, RefusedCase{"boundOfTwo", -1, 2}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(MarkerSizes, TableAndDefault)
 {

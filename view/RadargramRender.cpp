@@ -1,12 +1,12 @@
 #include "view/RadargramRender.h"
 
 #include "scan/DztData.h"
+#include "scan/ParallelFor.h"
 #include "scan/ZoneGainTable.h"
 #include "view/ColorBandTable.h"
 #include "view/ColorMap.h"
 
 #include <algorithm>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -124,23 +124,15 @@ bool RenderRadargram(const RenderInput &input, QImage &image)
     if (input.maxThreads > 0)
         hardware = std::min(hardware, input.maxThreads);
     const int threads = static_cast<int>(std::clamp<int64_t>(pixels / (256 * 1024), 1, std::min(hardware, 16)));
-    if (threads == 1) {
-        RenderColumns(plan, colours, bits, stride, 0, w);
-        return true;
-    }
-    std::vector<std::thread> workers;
+    // Band edges on whole blocks of 16 columns.
     const int band = ((w + threads - 1) / threads + 15) / 16 * 16;
-    for (int x0 = band; x0 < w; x0 += band) {
-        auto work = [&, x0] { RenderColumns(plan, colours, bits, stride, x0, std::min(w, x0 + band)); };
-        try {
-            workers.emplace_back(work);
-        } catch (const std::system_error &) {
-            work();  // no thread to be had: this band on this thread
-        }
-    }
-    RenderColumns(plan, colours, bits, stride, 0, std::min(w, band));
-    for (std::thread &t : workers)
-        t.join();
+    std::vector<int64_t> bounds;
+    for (int x0 = 0; x0 < w; x0 += band)
+        bounds.push_back(x0);
+    bounds.push_back(w);
+    RunParts(bounds, [&](int64_t x0, int64_t x1) {
+        RenderColumns(plan, colours, bits, stride, static_cast<int>(x0), static_cast<int>(x1));
+    });
     return true;
 }
 

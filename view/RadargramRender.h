@@ -24,7 +24,8 @@ struct RenderInput {
 // Returns false and leaves the image as it was when there is no scan or map,
 // fewer than two visible traces or samples, or no bitmap of that size can be
 // made. Splits the work over several
-// threads; the result does not depend on how.
+// threads (RunParts: bands that get no thread are drawn on the calling
+// thread); the result does not depend on how.
 bool RenderRadargram(const RenderInput &input, QImage &image);
 
 // Marker cross half size in screen pixels for the size index of the marker
