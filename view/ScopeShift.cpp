@@ -23,32 +23,19 @@ double ScopeMoveStep(const QString &text)
     bool ok = false;
     const double value = t.left(i).toDouble(&ok);
     // Digits past the range of a double read as infinity (the conversion
-    // says it failed): a step, but none a shift can carry out.
+    // says it failed): a step that DztData::ShiftAmplitude does not take, as
+    // it would carry every sample past that range. A step of 0 in its place
+    // would re-base every trace.
     if (std::isinf(value))
         return std::numeric_limits<double>::infinity();
-    if (!ok || !std::isfinite(value))
-        return 0;
-    return std::fabs(value);
+    return ok ? std::fabs(value) : 0;
 }
-
-namespace {
-
-// A step that is no finite number is not taken: a shift by it would carry
-// every sample past the range of a double, and a step of 0 in its place
-// would re-base every trace.
-void ShiftByStep(DztData &scan, double step)
-{
-    if (std::isfinite(step))
-        scan.ShiftAmplitude(step);
-}
-
-}  // namespace
 
 void ShiftAmplitudeAutoFit(DztData &scan) { scan.ShiftAmplitude(0); }
 
-void ShiftAmplitudeLeft(DztData &scan, const QString &stepText) { ShiftByStep(scan, -ScopeMoveStep(stepText)); }
+void ShiftAmplitudeLeft(DztData &scan, const QString &stepText) { scan.ShiftAmplitude(-ScopeMoveStep(stepText)); }
 
-void ShiftAmplitudeRight(DztData &scan, const QString &stepText) { ShiftByStep(scan, ScopeMoveStep(stepText)); }
+void ShiftAmplitudeRight(DztData &scan, const QString &stepText) { scan.ShiftAmplitude(ScopeMoveStep(stepText)); }
 
 void ShiftAmplitudeTooFar(DztData &scan, double scopeTailValue) { scan.ShiftAmplitude(-scopeTailValue); }
 
