@@ -19,7 +19,6 @@
 #include <optional>
 #include <vector>
 
-
 using namespace LittleEndian;
 
 namespace DzmBinaryFile {
@@ -32,7 +31,7 @@ constexpr int kMarkerBytes = 16;
 constexpr int kScanValuesBytes = 160;  // from the constant 24 up to the header record
 constexpr int32_t kScanBlockMark = 24;
 constexpr int64_t kSampleChunk = 1 << 17;  // samples per write call
-constexpr int64_t kSampleBlock = 1 << 13;  // samples per read call (64 KiB, so each block is checked in cache)
+constexpr int64_t kSampleBlock = 1 << 13;  // samples per read call (64 KiB, decoded where it lands)
 
 // Truncation toward zero, kept inside the int32 range (NaN gives 0).
 int32_t TruncToInt32(double v)
@@ -366,7 +365,7 @@ int ReadDzmBinary(const QString &path, DzmState &out, DzmMarkerList &markers, QS
             return kDamaged;
         // The markers as the table will hold them (their FloatToStr texts).
         const auto markerValues = MarkersOfRows(list.cells);
-        if (!markerValues || markerValues->size() != list.cells.size() ||
+        if (!markerValues ||
             !DzmFileValuesSound({read.dielectric, read.gain, &read.zoneGain, &*markerValues, headerTexts,
                                  read.scan.get()}))
             return kDamaged;
