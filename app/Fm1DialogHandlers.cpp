@@ -153,7 +153,6 @@ void TF1::N14Click(QObject *)
     dialog->DistFrom = a / s;
     dialog->DistTo = e / s;
     dialog->FullLength = whole;
-    const double oldSpan = dialog->DistTo - dialog->DistFrom;
     if (Dialogs::Current().RunModal(*dialog) != QDialog::Accepted)
         return;
 
@@ -171,24 +170,46 @@ void TF1::N14Click(QObject *)
         Dialogs::Current().ShowMessage(StartNotBelowEndMessage());
         return;
     }
-    // Within the scan's own traces, whatever its stored length says; an end
-    // at the whole length is the last trace, however the division rounds.
-    const double firstAt = std::min(from * s, double(traces));
-    const double endAt = to < whole ? std::min(to * s, double(traces)) : double(traces);
-    const int first = static_cast<int>(std::trunc(firstAt));
-    const int end = static_cast<int>(std::trunc(endAt));
+    // The trace boundary a typed value names. The dialog shows boundaries to
+    // the last digit of its unit, so a value that reads as the dialog shows
+    // a boundary names that boundary: the window's own start or end as
+    // offered, the scan's end as "LabelTD" shows it, or the boundary nearest
+    // the value. Any other value counts the whole traces up to it.
+    const RangeUnit unit = dialog->Unit();
+    const auto readsAs = [&unit](double metres, double shownMetres) {
+        return unit.Format(metres) == unit.Format(shownMetres);
+    };
+    const auto boundary = [&](double metres, double offered, int offeredTrace) {
+        if (readsAs(metres, offered))
+            return double(offeredTrace);
+        if (readsAs(metres, whole))
+            return double(traces);
+        const double nearest = std::nearbyint(std::min(metres * s, double(traces)));
+        if (readsAs(metres, nearest / s))
+            return nearest;
+        return std::trunc(std::min(metres * s, double(traces)));
+    };
+    const int first = static_cast<int>(boundary(from, dialog->DistFrom, a));
+    const int end = to < whole ? static_cast<int>(boundary(to, dialog->DistTo, e)) : traces;
     // A window needs three traces at least; a shorter one would show the
     // scan from its start to the last trace instead.
     if (end - first <= 2) {
         Dialogs::Current().ShowMessage(StartNotBelowEndMessage());
         return;
     }
+    // The window already shown: nothing changes, its axis and every marker
+    // stay as they are.
+    if (first == a && end == e)
+        return;
     MainScan->SetTraceWindow(first, end);
-    TransformMarkers(*this, kTransformShiftCrop, (from * s - a) / s);
+    // Markers move by the whole traces the start moved, so that they stay
+    // on their objects; those outside the new window go.
+    TransformMarkers(*this, kTransformShiftCrop, (first - a) / s);
     RebuildMarkerTable(*this);
     DrawDzt(*this, true);
-    if (oldSpan > 0) {
-        const double width = std::trunc(Image321->width() * (to - from) / oldSpan);
+    // The image keeps its scale on the screen: its width follows the traces shown.
+    if (e > a) {
+        const double width = std::trunc(Image321->width() * double(end - first) / double(e - a));
         if (width >= 1 && width <= QWIDGETSIZE_MAX)
             Image321->resize(static_cast<int>(width), Image321->height());
     }

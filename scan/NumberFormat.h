@@ -25,6 +25,15 @@ QString FormatFixed(int decimals, double value);
 // stop as decimal point); nullopt when the text is not a finite number.
 std::optional<double> ParseFloat(const QString &text);
 
+// The text of value that reads back within lo..hi (lo <= hi): with fixed
+// decimals as FormatFixed writes them, or (decimals below 0) in the general
+// form of FloatToStr. value is first kept within lo..hi; where its rounded
+// text would read back past an end, the nearest text of the same form on
+// the inside is taken instead (rounded toward the inside), and where that
+// form has no text inside (a range narrower than its last digit), the
+// general form's.
+QString TextWithin(int decimals, double value, double lo, double hi);
+
 // True when the text FloatToStr writes for value reads back through
 // ParseFloat. Fails for values that are not finite and for those within the
 // last 15-digit step below the largest double, whose rounded text lies above it.

@@ -435,10 +435,11 @@ TEST_F(DialogHandlers, HorizontalRangeShowsTheWholeScanAndClampsTheTypedRange)
     });
     w().N14Click(nullptr);
     EXPECT_EQ(FDist, nullptr);
+    // Clamped to the whole scan, the window already shown: nothing changes.
     EXPECT_EQ(MainScan->traceWindowStart, 0);
-    EXPECT_EQ(MainScan->traceWindowEnd, 300);
+    EXPECT_EQ(MainScan->VisibleTraceCount(), 300);
     ExpectMarkers({{0.0, 0.1}, {300 / s, 0.2}});
-    EXPECT_NEAR(w().Image321->width(), width, 1);
+    EXPECT_EQ(w().Image321->width(), width);
 }
 
 TEST_F(DialogHandlers, HorizontalRangeInCentimetresSetsTheTraceWindowAndShiftsMarkers)

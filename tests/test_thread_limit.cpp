@@ -7,18 +7,64 @@
 #include "tests/support/TestFiles.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include <unistd.h>
 
 namespace {
+
+constexpr uid_t kNobody = 65534;
+
+// The real user id and the thread count of a process, as the limit on a
+// user's processes counts them; nullopt when it is gone.
+struct ProcessOwner {
+    uid_t user = 0;
+    int threads = 0;
+};
+
+std::optional<ProcessOwner> OwnerOf(const QString &pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    ProcessOwner owner;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 2 && fields[0] == "Uid:")
+            owner.user = fields[1].toUInt();
+        else if (fields.size() >= 2 && fields[0] == "Threads:")
+            owner.threads = fields[1].toInt();
+    }
+    return owner;
+}
+
+// Threads that processes of the user run now.
+int ThreadsOfUser(uid_t user)
+{
+    int threads = 0;
+    const QStringList processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &pid : processes) {
+        bool number = false;
+        pid.toInt(&number);
+        const auto owner = number ? OwnerOf(pid) : std::nullopt;
+        if (owner && owner->user == user)
+            threads += owner->threads;
+    }
+    return threads;
+}
 
 QString BinDir()
 {
@@ -62,17 +108,48 @@ TEST(ThreadLimit, TheProgramOpensALargeScanWithTheThreadsItIsGranted)
         env.insert(QStringLiteral("XAUTHORITY"), copy);
     }
 
-    // The threads each case grants the user "nobody", who runs nothing else.
-    // Four are the fewest the program needs on an X server: its main thread,
-    // Qt's X reader and session-bus threads and one for Qt's painting.
+    // The user "nobody" may run other processes on this machine; three more
+    // run meanwhile, so that the limit below has to hold them as well.
+    struct Others {
+        std::vector<std::unique_ptr<QProcess>> running;
+        ~Others()
+        {
+            for (auto &process : running) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+        }
+    } others;
+    for (int i = 0; i < 3; ++i) {
+        auto &other = others.running.emplace_back(std::make_unique<QProcess>());
+        other->start(setpriv, {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                               QStringLiteral("--clear-groups"), QStringLiteral("sleep"), QStringLiteral("600")});
+        ASSERT_TRUE(other->waitForStarted(10000));
+    }
+    // Each runs as the user once setpriv has changed its user.
+    QDeadlineTimer deadline(10000);
+    for (const auto &other : others.running) {
+        const QString pid = QString::number(other->processId());
+        while (OwnerOf(pid) && OwnerOf(pid)->user != kNobody && !deadline.hasExpired())
+            QThread::msleep(10);
+        const auto owner = OwnerOf(pid);
+        ASSERT_TRUE(owner && owner->user == kNobody) << "a process that does not run as the user";
+    }
+
+    // The threads each case grants the program, on top of those the user
+    // already runs. Four are the fewest the program needs on an X server:
+    // its main thread, Qt's X reader and session-bus threads and one for
+    // Qt's painting.
     for (const int threads : {4, 8}) {
         SCOPED_TRACE(threads);
+        const int running = ThreadsOfUser(kNobody);
+        ASSERT_GE(running, 3);
         const QString report = dir.Path(QStringLiteral("report%1.txt").arg(threads));
         QProcess run;
         env.insert(QStringLiteral("QUARVEX_REPORT_OPEN"), report);
         run.setProcessEnvironment(env);
         run.setProcessChannelMode(QProcess::MergedChannels);
-        run.start(prlimit, {QStringLiteral("--nproc=%1").arg(threads), setpriv, QStringLiteral("--reuid=65534"),
+        run.start(prlimit, {QStringLiteral("--nproc=%1").arg(running + threads), setpriv, QStringLiteral("--reuid=65534"),
                             QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"), program,
                             QStringLiteral("A"), scan, QStringLiteral("10"), QStringLiteral("20")});
         ASSERT_TRUE(run.waitForStarted(10000));

@@ -18,6 +18,25 @@ constexpr int kDistanceCol = 4;
 constexpr int kDepthCol = 5;
 const QString kDeletionMark = QStringLiteral("--");
 
+// A marker counts as lying on an axis up to the table's last digit, half a
+// millimetre: a click at an axis's end was stored rounded to the millimetre
+// by earlier builds, and a 15-digit text of an end may read back a hair past
+// it.
+constexpr double kOnAxisM = 0.0005 + 1e-9;
+
+// The text a marker coordinate is stored as, with `decimals` (the general
+// form of FloatToStr below 0). A coordinate on the axis from..to, or within
+// kOnAxisM of it, is stored as a text that reads back on the axis, ends
+// included, so that the range and the delete rectangle find it where the
+// image shows it; any other is written as it is.
+QString CoordinateText(int decimals, double value, double from, double to)
+{
+    const double lo = std::min(from, to), hi = std::max(from, to);
+    if (std::isfinite(lo) && std::isfinite(hi) && value >= lo - kOnAxisM && value <= hi + kOnAxisM)
+        return NumberFormat::TextWithin(decimals, value, lo, hi);
+    return decimals >= 0 ? NumberFormat::FormatFloat(NumberMask3, value) : NumberFormat::FloatToStr(value);
+}
+
 bool IsEmptyCell(const QString &text) { return text < QStringLiteral(" "); }
 
 bool IsMarkerRow(const StringGrid &grid, int row)
@@ -53,7 +72,10 @@ int MarkRowsInRect(TF1 &form, double x1, double y1, double x2, double y2)
         MainScan->WorldToPixel(marker->first, marker->second, w, h, px, py);
         if (px < 0 || py < 0 || px > w || py > h)
             continue;
-        if (xmin <= px && px < xmax && ymin <= py && py <= ymax) {
+        // The right edge is left out, but for a rectangle that reaches the
+        // image's own right edge: the markers shown there are inside.
+        const bool withinRight = px < xmax || (px == w && xmax >= w);
+        if (xmin <= px && withinRight && ymin <= py && py <= ymax) {
             grid.SetCell(0, r, kDeletionMark);
             ++marked;
         }
@@ -84,8 +106,11 @@ void AddMarker(TF1 &form, double distanceM, double depthM)
         grid.SetRowCount(grid.RowCount() + 1);
         row = grid.RowCount() - 1;
     }
-    grid.SetCell(kDistanceCol, row, NumberFormat::FormatFloat(NumberMask3, distanceM));
-    grid.SetCell(kDepthCol, row, NumberFormat::FormatFloat(NumberMask3, depthM));
+    // To the millimetre; at an end of an axis that is not whole millimetres
+    // long, the millimetre on the axis.
+    const DztData &scan = *MainScan;
+    grid.SetCell(kDistanceCol, row, CoordinateText(3, distanceM, scan.distStart, scan.distEnd));
+    grid.SetCell(kDepthCol, row, CoordinateText(3, depthM, scan.depthStart, scan.depthEnd));
     RebuildMarkerTable(form);
     UpdateMarkerLayer(form);
     MarkingModified = true;
@@ -176,16 +201,21 @@ void TransformMarkers(TF1 &form, int mode, double value)
     if (grid.Tag == 1)
         return;
     const int end = MarkerListEnd(grid);
-    const double distEnd = MainScan->distEnd;
+    const DztData &scan = *MainScan;
+    const double distEnd = scan.distEnd;
+    // A marker on the axis stays on it, whatever the rounding of its text
+    // (the axes are those of the scan after its flip or new scale).
     if (mode == kTransformFlip || mode == kTransformDepthScale) {
         for (int r = 1; r < end; ++r) {
             const auto marker = MarkerAt(grid, r);
             if (!marker)
                 continue;  // a cell that is no number stays as it is
             if (mode == kTransformFlip)
-                grid.SetCell(kDistanceCol, r, NumberFormat::FloatToStr(distEnd - marker->first));
+                grid.SetCell(kDistanceCol, r,
+                             CoordinateText(-1, distEnd - marker->first, scan.distStart, scan.distEnd));
             else
-                grid.SetCell(kDepthCol, r, NumberFormat::FloatToStr(value * marker->second));
+                grid.SetCell(kDepthCol, r,
+                             CoordinateText(-1, value * marker->second, scan.depthStart, scan.depthEnd));
         }
         return;
     }
@@ -197,12 +227,13 @@ void TransformMarkers(TF1 &form, int mode, double value)
         if (!marker)
             continue;  // no number: dropped with the cropped ones
         const double s = marker->first - value;
-        if (s >= 0 && s <= distEnd)
+        if (s >= -kOnAxisM && s <= distEnd + kOnAxisM)
             kept.emplace_back(s, marker->second);
     }
     ClearMarkers(form);
     for (size_t i = 0; i < kept.size() && static_cast<int>(i) + 1 < grid.RowCount(); ++i) {
-        grid.SetCell(kDistanceCol, static_cast<int>(i) + 1, NumberFormat::FloatToStr(kept[i].first));
-        grid.SetCell(kDepthCol, static_cast<int>(i) + 1, NumberFormat::FloatToStr(kept[i].second));
+        grid.SetCell(kDistanceCol, static_cast<int>(i) + 1, CoordinateText(-1, kept[i].first, 0, distEnd));
+        grid.SetCell(kDepthCol, static_cast<int>(i) + 1,
+                     CoordinateText(-1, kept[i].second, scan.depthStart, scan.depthEnd));
     }
 }
