@@ -236,6 +236,13 @@ void TF1::N23Click(QObject *)
         Dialogs::Current().ShowMessage(NotANumberMessage());
         return;
     }
+    // Confirmed as the dialog shows the window: nothing changes (the shown
+    // values are rounded to the unit's last digit, and would move the axis's
+    // ends off the markers on them).
+    const RangeUnit unit = dialog->Unit();
+    if (unit.Format(dialog->DepthFrom) == unit.Format(MainScan->depthStart) &&
+        unit.Format(dialog->DepthTo) == unit.Format(MainScan->depthEnd))
+        return;
     // A window needs three samples at least, as the horizontal one needs
     // three traces.
     if (!(dialog->DepthFrom < dialog->DepthTo) || !MainScan->SetDepthWindow(dialog->DepthFrom, dialog->DepthTo)) {

@@ -9,6 +9,7 @@
 #define QTEST_QPA_MOUSE_HANDLING
 #include "app/FileCommands.h"
 #include "app/ScanOpening.h"
+#include "dialogs/Fmdepth2.h"
 #include "dialogs/Fmdist.h"
 #include "dialogs/Fmin.h"
 #include "dialogs/RangeUnit.h"
@@ -99,17 +100,14 @@ struct Line : MainWindowFixture {
     TF1 &w;
     QString scan;
 
-    // A line of `traces` at `scansPerMetre`; its depths are whole
-    // millimetres exactly when its length is.
-    Line(int traces, float scansPerMetre) : w(*form)
+    // A line of `traces` at `scansPerMetre`, its depths at `dielectric`.
+    Line(int traces, float scansPerMetre, float dielectric) : w(*form)
     {
         DztSynth::Params p;
         p.traces = traces;
         p.samples = 256;
         p.scansPerMetre = scansPerMetre;
-        const double metres = traces / double(scansPerMetre);
-        if (std::fabs(metres * 1000 - std::round(metres * 1000)) > 1e-6)
-            p.dielectric = 8;  // 2.7577... m deep: rounds up to the millimetre
+        p.dielectric = dielectric;
         scan = dir.WriteScan(QStringLiteral("line.dzt"), p);
         ShowWindow();
     }
@@ -168,6 +166,20 @@ struct Line : MainWindowFixture {
         QTest::mouseClick(w.btnURATE, Qt::LeftButton);
         EXPECT_EQ(dialogs.unanswered, 0);
         EXPECT_EQ(w.btnURATE->Hint(), typed);
+        for (const auto &shown : dialogs.shown)
+            EXPECT_EQ(shown.kind, QStringLiteral("modal")) << shown.text.toStdString();
+    }
+
+    // "수직 시종점 변경" confirmed as it opens.
+    void DepthRangeAsShown()
+    {
+        dialogs.modal.push_back([](QDialog &dialog) {
+            QTest::mouseClick(dynamic_cast<TFDepth2 &>(dialog).AdvGlowButton2, Qt::LeftButton);
+            return dialog.result();
+        });
+        dialogs.shown.clear();
+        w.N23->trigger();
+        EXPECT_EQ(dialogs.unanswered, 0);
         for (const auto &shown : dialogs.shown)
             EXPECT_EQ(shown.kind, QStringLiteral("modal")) << shown.text.toStdString();
     }
@@ -256,9 +268,18 @@ struct Line : MainWindowFixture {
     }
 };
 
+// The lines: 12.541666... m over depths of 2.7577... m (both round up to the
+// millimetre), 27.027027... m over 2.9481... m (rounds down), and a round
+// 15 m over 3.12 m.
+struct Scale {
+    int traces;
+    float scansPerMetre, dielectric;
+};
+const Scale kLines[] = {{301, 24, 8}, {1000, 37, 7}, {300, 20, 6.25f}};
+
 struct EndCase {
     int traces;
-    float scansPerMetre;
+    float scansPerMetre, dielectric;
     int distanceUnit;  // the dialog shows and reads in it
     Placed placed;
 };
@@ -271,14 +292,14 @@ void PrintTo(const EndCase &c, std::ostream *os)
 class LineEnds : public testing::TestWithParam<EndCase> {};
 
 // A marker placed at an end: on the axes as stored, through a save and an
-// open; the range confirmed as its dialog opens changes nothing; a start
+// open; either range confirmed as its dialog opens changes nothing; a start
 // typed as the dialog shows the second trace and an end typed as it shows the
 // whole length give exactly that window, keeping every marker from the second
 // trace on, on the new axis; so does a new dielectric constant.
 TEST_P(LineEnds, StayOnTheLineThroughTheWindowsCommands)
 {
     const EndCase c = GetParam();
-    Line line(c.traces, c.scansPerMetre);
+    Line line(c.traces, c.scansPerMetre, c.dielectric);
     TF1 &w = line.w;
     ASSERT_NO_FATAL_FAILURE(line.Open());
     w.lblDistUnit->Tag = c.distanceUnit;
@@ -306,6 +327,10 @@ TEST_P(LineEnds, StayOnTheLineThroughTheWindowsCommands)
     });
     EXPECT_EQ(Shown(w), placed) << "confirmed with " << shownFrom.toStdString() << " ----> " << shownTo.toStdString();
     EXPECT_EQ(w.Image321->width(), width);
+    // So does the vertical range, in the depth unit of the case.
+    w.lblDepthUnit->Tag = c.distanceUnit == 0 ? 3 : c.distanceUnit;
+    line.DepthRangeAsShown();
+    EXPECT_EQ(Shown(w), placed) << "vertical range";
 
     // Typed as the dialog shows the second trace and the whole length.
     const RangeUnit unit = DistRangeUnit(c.distanceUnit);
@@ -344,11 +369,9 @@ std::vector<EndCase> EndCases()
     std::vector<EndCase> cases;
     const Placed all[] = {Placed::ReleasedRight, Placed::ReleasedBelow, Placed::ReleasedBelowRight,
                           Placed::LastColumnZoomed, Placed::FlippedOnce, Placed::FlippedTwice, Placed::Carried};
-    // 12.541666... m, 27.027027... m and a round 15 m.
-    for (const auto &[traces, spm, unit] : {std::tuple{301, 24.0f, 0}, std::tuple{1000, 37.0f, 1},
-                                            std::tuple{300, 20.0f, 2}})
+    for (size_t i = 0; i < std::size(kLines); ++i)
         for (const Placed p : all)
-            cases.push_back({traces, spm, unit, p});
+            cases.push_back({kLines[i].traces, kLines[i].scansPerMetre, kLines[i].dielectric, static_cast<int>(i), p});
     return cases;
 }
 
@@ -361,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, LineEnds, testing::ValuesIn(EndCases()), [](cons
 
 struct RectCase {
     int traces;
-    float scansPerMetre;
+    float scansPerMetre, dielectric;
     Placed placed;
     size_t atTheEdge;  // markers the image shows at the edges the drag passes
 };
@@ -380,7 +403,7 @@ class EdgeRectangle : public testing::TestWithParam<RectCase> {};
 TEST_P(EdgeRectangle, DraggedPastTheEdgeTakesTheMarkersAtIt)
 {
     const RectCase c = GetParam();
-    Line line(c.traces, c.scansPerMetre);
+    Line line(c.traces, c.scansPerMetre, c.dielectric);
     TF1 &w = line.w;
     ASSERT_NO_FATAL_FAILURE(line.Open());
     ASSERT_NO_FATAL_FAILURE(line.Place(c.placed));
@@ -415,11 +438,11 @@ TEST_P(EdgeRectangle, DraggedPastTheEdgeTakesTheMarkersAtIt)
 std::vector<RectCase> RectCases()
 {
     std::vector<RectCase> cases;
-    for (const auto &[traces, spm] : {std::pair{301, 24.0f}, std::pair{1000, 37.0f}})
+    for (const Scale &scale : {kLines[0], kLines[1]})
         for (const auto &[placed, n] : {std::pair{Placed::ReleasedRight, 1}, std::pair{Placed::ReleasedBelow, 1},
                                         std::pair{Placed::ReleasedBelowRight, 1}, std::pair{Placed::LastColumnZoomed, 1},
                                         std::pair{Placed::FlippedOnce, 1}, std::pair{Placed::Carried, 2}})
-            cases.push_back({traces, spm, placed, static_cast<size_t>(n)});
+            cases.push_back({scale.traces, scale.scansPerMetre, scale.dielectric, placed, static_cast<size_t>(n)});
     return cases;
 }
 

@@ -62,3 +62,35 @@ TEST(NumberFormat, MasksAndParsing)
     EXPECT_FALSE(NumberFormat::ParseFloat("").has_value());
     EXPECT_FALSE(NumberFormat::ParseFloat("inf").has_value());
 }
+
+// Texts that must read back within a range (the ends of an axis): the value's
+// own rounded text where it reads back inside, otherwise the nearest text of
+// the same form on the inside.
+TEST(NumberFormat, TextWithinARange)
+{
+    const double line = 301 / 24.0;  // 12.541666666666666: its 15-digit text lies past it
+    const struct {
+        int decimals;
+        double value, lo, hi;
+        const char *text;
+    } cases[] = {
+        {3, line, 0, line, "12.541"},                         // rounds down to the millimetre inside
+        {3, 6.5, 0, line, "6.500"},                           // inside: as FormatFixed writes it
+        {3, 0.1234, 0.1234, 1, "0.124"},                      // a start that is no whole millimetre
+        {3, 0.12345, 0.12341, 0.12349, "0.12345"},            // no millimetre inside: the general form
+        {-1, line, 0, line, "12.5416666666666"},              // rounds down in the 15th digit
+        {-1, 0.1 + 0.2, 0, 1, "0.3"},                         // inside: as FloatToStr writes it
+        {-1, line - 12.5416666666667, 0, line, "0"},          // a hair below the start is kept at it
+        {-1, 1.0 / 3, 0, 1.0 / 3, "0.333333333333333"},       // already reads back inside
+        {-1, 2.0 / 3, 0, 2.0 / 3, "0.666666666666666"},       // its rounded text lies past: one digit down
+        {-1, 13, 0, line, "12.5416666666666"},                // beyond the range: kept at its end
+    };
+    for (const auto &c : cases) {
+        const QString text = NumberFormat::TextWithin(c.decimals, c.value, c.lo, c.hi);
+        EXPECT_EQ(text.toStdString(), c.text) << c.value << " within " << c.lo << ".." << c.hi;
+        const auto back = NumberFormat::ParseFloat(text);
+        ASSERT_TRUE(back.has_value()) << text.toStdString();
+        EXPECT_GE(*back, c.lo) << text.toStdString();
+        EXPECT_LE(*back, c.hi) << text.toStdString();
+    }
+}
