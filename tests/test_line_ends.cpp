@@ -94,20 +94,28 @@ void ExpectOnTheShownAxes(const TF1 &w)
     }
 }
 
+// The lines: 12.541666... m over depths of 2.7577... m (both round up to the
+// millimetre), 27.027027... m over 2.9481... m (rounds down), and a round
+// 15 m over 3.12 m.
+struct Scale {
+    int traces;
+    float scansPerMetre, dielectric;
+};
+const Scale kLines[] = {{301, 24, 8}, {1000, 37, 7}, {300, 20, 6.25f}};
+
 // The shown window with a scan opened through the open button.
 struct Line : MainWindowFixture {
     TestDir dir;
     TF1 &w;
     QString scan;
 
-    // A line of `traces` at `scansPerMetre`, its depths at `dielectric`.
-    Line(int traces, float scansPerMetre, float dielectric) : w(*form)
+    explicit Line(const Scale &scale) : w(*form)
     {
         DztSynth::Params p;
-        p.traces = traces;
+        p.traces = scale.traces;
         p.samples = 256;
-        p.scansPerMetre = scansPerMetre;
-        p.dielectric = dielectric;
+        p.scansPerMetre = scale.scansPerMetre;
+        p.dielectric = scale.dielectric;
         scan = dir.WriteScan(QStringLiteral("line.dzt"), p);
         ShowWindow();
     }
@@ -268,26 +276,21 @@ struct Line : MainWindowFixture {
     }
 };
 
-// The lines: 12.541666... m over depths of 2.7577... m (both round up to the
-// millimetre), 27.027027... m over 2.9481... m (rounds down), and a round
-// 15 m over 3.12 m.
-struct Scale {
-    int traces;
-    float scansPerMetre, dielectric;
-};
-const Scale kLines[] = {{301, 24, 8}, {1000, 37, 7}, {300, 20, 6.25f}};
+
+// A case's name: its line and how its marker was placed.
+std::string CaseName(const Scale &line, Placed placed)
+{
+    return std::to_string(line.traces) + "at" + std::to_string(static_cast<int>(line.scansPerMetre)) + "_" +
+           Name(placed);
+}
 
 struct EndCase {
-    int traces;
-    float scansPerMetre, dielectric;
+    Scale line;
     int distanceUnit;  // the dialog shows and reads in it
     Placed placed;
 };
 
-void PrintTo(const EndCase &c, std::ostream *os)
-{
-    *os << c.traces << " traces at " << c.scansPerMetre << "/m, unit " << c.distanceUnit << ", " << Name(c.placed);
-}
+void PrintTo(const EndCase &c, std::ostream *os) { *os << CaseName(c.line, c.placed) << ", unit " << c.distanceUnit; }
 
 class LineEnds : public testing::TestWithParam<EndCase> {};
 
@@ -299,7 +302,7 @@ class LineEnds : public testing::TestWithParam<EndCase> {};
 TEST_P(LineEnds, StayOnTheLineThroughTheWindowsCommands)
 {
     const EndCase c = GetParam();
-    Line line(c.traces, c.scansPerMetre, c.dielectric);
+    Line line(c.line);
     TF1 &w = line.w;
     ASSERT_NO_FATAL_FAILURE(line.Open());
     w.lblDistUnit->Tag = c.distanceUnit;
@@ -371,28 +374,22 @@ std::vector<EndCase> EndCases()
                           Placed::LastColumnZoomed, Placed::FlippedOnce, Placed::FlippedTwice, Placed::Carried};
     for (size_t i = 0; i < std::size(kLines); ++i)
         for (const Placed p : all)
-            cases.push_back({kLines[i].traces, kLines[i].scansPerMetre, kLines[i].dielectric, static_cast<int>(i), p});
+            cases.push_back({kLines[i], static_cast<int>(i), p});
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, LineEnds, testing::ValuesIn(EndCases()), [](const auto &info) {
-    const EndCase &c = info.param;
-    return std::to_string(c.traces) + "at" + std::to_string(static_cast<int>(c.scansPerMetre)) + "_" + Name(c.placed);
-});
+INSTANTIATE_TEST_SUITE_P(Lines, LineEnds, testing::ValuesIn(EndCases()),
+                         [](const auto &info) { return CaseName(info.param.line, info.param.placed); });
 
 // ---- the delete rectangle
 
 struct RectCase {
-    int traces;
-    float scansPerMetre, dielectric;
+    Scale line;
     Placed placed;
     size_t atTheEdge;  // markers the image shows at the edges the drag passes
 };
 
-void PrintTo(const RectCase &c, std::ostream *os)
-{
-    *os << c.traces << " traces at " << c.scansPerMetre << "/m, " << Name(c.placed);
-}
+void PrintTo(const RectCase &c, std::ostream *os) { *os << CaseName(c.line, c.placed); }
 
 class EdgeRectangle : public testing::TestWithParam<RectCase> {};
 
@@ -403,7 +400,7 @@ class EdgeRectangle : public testing::TestWithParam<RectCase> {};
 TEST_P(EdgeRectangle, DraggedPastTheEdgeTakesTheMarkersAtIt)
 {
     const RectCase c = GetParam();
-    Line line(c.traces, c.scansPerMetre, c.dielectric);
+    Line line(c.line);
     TF1 &w = line.w;
     ASSERT_NO_FATAL_FAILURE(line.Open());
     ASSERT_NO_FATAL_FAILURE(line.Place(c.placed));
@@ -442,13 +439,11 @@ std::vector<RectCase> RectCases()
         for (const auto &[placed, n] : {std::pair{Placed::ReleasedRight, 1}, std::pair{Placed::ReleasedBelow, 1},
                                         std::pair{Placed::ReleasedBelowRight, 1}, std::pair{Placed::LastColumnZoomed, 1},
                                         std::pair{Placed::FlippedOnce, 1}, std::pair{Placed::Carried, 2}})
-            cases.push_back({scale.traces, scale.scansPerMetre, scale.dielectric, placed, static_cast<size_t>(n)});
+            cases.push_back({scale, placed, static_cast<size_t>(n)});
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, EdgeRectangle, testing::ValuesIn(RectCases()), [](const auto &info) {
-    const RectCase &c = info.param;
-    return std::to_string(c.traces) + "at" + std::to_string(static_cast<int>(c.scansPerMetre)) + "_" + Name(c.placed);
-});
+INSTANTIATE_TEST_SUITE_P(Lines, EdgeRectangle, testing::ValuesIn(RectCases()),
+                         [](const auto &info) { return CaseName(info.param.line, info.param.placed); });
 
 }  // namespace
