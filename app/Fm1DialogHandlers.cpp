@@ -184,10 +184,9 @@ void TF1::N14Click(QObject *)
             return double(offeredTrace);
         if (readsAs(metres, whole))
             return double(traces);
-        const double nearest = std::nearbyint(std::min(metres * s, double(traces)));
-        if (readsAs(metres, nearest / s))
-            return nearest;
-        return std::trunc(std::min(metres * s, double(traces)));
+        const double at = std::min(metres * s, double(traces));
+        const double nearest = std::nearbyint(at);
+        return readsAs(metres, nearest / s) ? nearest : std::trunc(at);
     };
     const int first = static_cast<int>(boundary(from, dialog->DistFrom, a));
     const int end = to < whole ? static_cast<int>(boundary(to, dialog->DistTo, e)) : traces;

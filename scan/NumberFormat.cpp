@@ -71,17 +71,16 @@ QString FormatFloat(const QString &mask, double value)
 QString TextWithin(int decimals, double value, double lo, double hi)
 {
     const double v = std::clamp(value, lo, hi);
-    const auto readBack = [](const QString &text) { return ParseFloat(text); };
     const auto inside = [lo, hi](std::optional<double> r) { return r && *r >= lo && *r <= hi; };
     if (decimals >= 0) {
         QString text = FormatFixed(decimals, v);
-        const std::optional<double> r = readBack(text);
+        const std::optional<double> r = ParseFloat(text);
         if (inside(r))
             return text;
         const double scale = std::pow(10.0, decimals);
         const double steps = r && *r > hi ? std::floor(v * scale) : std::ceil(v * scale);
         text = FormatFixed(decimals, steps / scale);
-        if (inside(readBack(text)))
+        if (inside(ParseFloat(text)))
             return text;
     }
     // The 15-digit text changes every few dozen representable doubles at
@@ -89,7 +88,7 @@ QString TextWithin(int decimals, double value, double lo, double hi)
     double x = v;
     for (int step = 0; step < 1024; ++step) {
         const QString text = FloatToStr(x);
-        const std::optional<double> r = readBack(text);
+        const std::optional<double> r = ParseFloat(text);
         if (inside(r))
             return text;
         x = std::nextafter(x, r && *r > hi ? lo : hi);

@@ -130,9 +130,11 @@ TEST(ThreadLimit, TheProgramOpensALargeScanWithTheThreadsItIsGranted)
     QDeadlineTimer deadline(10000);
     for (const auto &other : others.running) {
         const QString pid = QString::number(other->processId());
-        while (OwnerOf(pid) && OwnerOf(pid)->user != kNobody && !deadline.hasExpired())
+        auto owner = OwnerOf(pid);
+        while (owner && owner->user != kNobody && !deadline.hasExpired()) {
             QThread::msleep(10);
-        const auto owner = OwnerOf(pid);
+            owner = OwnerOf(pid);
+        }
         ASSERT_TRUE(owner && owner->user == kNobody) << "a process that does not run as the user";
     }
 
