@@ -477,61 +477,6 @@ TEST(DamagedMarkingFiles, NeverReachTheWindowAsNonFiniteOrOversizedValues)
 // ---- windows that give way to the whole scan, and the dielectric button
 
 // A text marking file's scan block holding `s` in full precision.
-std::string TextScanBlockOf(const DztData &s)
-{
-    const auto join = [](std::initializer_list<QString> values) {
-        return QStringList(values).join(QLatin1Char(',')).toStdString() + "\n";
-    };
-    const auto n = [](double v) { return QString::number(v, 'g', 17); };
-    const auto i = [](int v) { return QString::number(v); };
-    std::string block = "DATA,15\n";
-    block += join({i(s.traceCount), i(s.samplesPerTrace), i(s.traceWindowStart), i(s.traceWindowEnd),
-                   i(s.timeZeroSample), i(s.endSample), i(s.sampleWindowStart), i(s.sampleWindowEnd)});
-    block += join({n(s.minSample), n(s.maxSample), n(s.distStart), n(s.distEnd), n(s.fullDistStart),
-                   n(s.fullDistEnd), n(s.depthStart), n(s.depthEnd)});
-    block += join({n(s.timeStart), n(s.timeEnd), n(s.fullDepthStart), n(s.fullDepthEnd), n(s.dielectric), n(s.gain),
-                   i(s.shiftCount), n(s.shiftedY)});
-    for (size_t k = 0; k < s.samples.Size(); ++k)
-        block += n(s.samples.Data()[k]).toStdString() + "\n";
-    return block;
-}
-
-// Writes s.DZM beside the scan in either form, carrying the scan as read,
-// normalised and given its time zero, then changed by `change`, and the
-// markers given (one at 1.0 m / 0.5 m unless said). dielectric is the
-// constant of the settings. A binary file is made by the program's writer
-// and then changed by `patch`, for values the writer would not write.
-void WriteCarryingMarking(const TestDir &dir, const QString &scan, bool binary, const QString &dielectric,
-                          const std::function<void(DztData &)> &change,
-                          const std::vector<MarkerCells> &markers = {{QStringLiteral("1.0"), QStringLiteral("0.5")}},
-                          const Patch &patch = {})
-{
-    DztData carried;
-    if (binary) {
-        std::vector<uint8_t> bytes = ScanFiles::WrittenBinaryMarking(scan, [&](DzmContent &content) {
-            carried.CopyFrom(*content.scan);
-            change(carried);
-            content.scan = &carried;
-            content.dielectricText = dielectric;
-            content.gainText = QStringLiteral("1");
-            content.markerRows = markers;
-            content.headerTexts = std::vector<QString>(kTexts, QString());
-        });
-        if (patch)
-            patch(bytes);
-        dir.Write(QStringLiteral("s.DZM"), bytes);
-        return;
-    }
-    ASSERT_EQ(carried.Load(scan), DztData::kLoaded);
-    carried.Normalize();
-    carried.InitTimeZero();
-    change(carried);
-    std::string lines = "URATE," + dielectric.toStdString() + "\nCNT," + std::to_string(markers.size()) + "\n";
-    for (const MarkerCells &m : markers)
-        lines += m.distance.toStdString() + "," + m.depth.toStdString() + "\n";
-    ScanFiles::WriteTextMarking(dir, QStringLiteral("s.DZM"), lines + TextScanBlockOf(carried));
-}
-
 TEST(DamagedMarkingFiles, WindowsThatGiveWayShowTheWholeScansAxes)
 {
     MainWindowFixture f;
@@ -598,7 +543,7 @@ TEST(DamagedMarkingFiles, WindowsThatGiveWayShowTheWholeScansAxes)
             if (!binary && !c.textToo)
                 continue;
             SCOPED_TRACE(std::string(c.label) + (binary ? ", binary" : ", text"));
-            ASSERT_NO_FATAL_FAILURE(WriteCarryingMarking(dir, scan, binary, QStringLiteral("6.25"), c.change));
+            ASSERT_NO_FATAL_FAILURE(ScanFiles::WriteCarryingMarking(dir, QStringLiteral("s.DZM"), scan, binary, QStringLiteral("6.25"), c.change));
             f.dialogs.shown.clear();
             ASSERT_GT(OpenDztDzm(w, scan), 0);
             ApplyLoadedFile(w);
@@ -660,7 +605,7 @@ TEST(DamagedMarkingFiles, TheDielectricButtonNamesTheConstantTheDepthsFollow)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         if (c.change)
-            ASSERT_NO_FATAL_FAILURE(WriteCarryingMarking(dir, scan, c.binary, QString::fromLatin1(c.stored), c.change));
+            ASSERT_NO_FATAL_FAILURE(ScanFiles::WriteCarryingMarking(dir, QStringLiteral("s.DZM"), scan, c.binary, QString::fromLatin1(c.stored), c.change));
         else
             ScanFiles::WriteTextMarking(dir, QStringLiteral("s.DZM"), "URATE," + std::string(c.stored) + "\n");
         f.dialogs.shown.clear();
@@ -753,8 +698,8 @@ TEST(CarriedScans, KeepTheScaleOfTheirOwnDistanceAxis)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
-        ASSERT_NO_FATAL_FAILURE(WriteCarryingMarking(
-            dir, scan, c.binary, QStringLiteral("6.25"),
+        ASSERT_NO_FATAL_FAILURE(ScanFiles::WriteCarryingMarking(
+            dir, QStringLiteral("s.DZM"), scan, c.binary, QStringLiteral("6.25"),
             [&](DztData &s) { s.header.scansPerMetre = c.headerScansPerMetre; },
             {{QStringLiteral("0.1"), QStringLiteral("0.5")}}));
         ASSERT_EQ(OpenPair(f, scan), QStringList());
@@ -826,7 +771,7 @@ TEST(CarriedScans, RangesStayWithinTheTracesTheScanHas)
     for (const auto &c : cases) {
         for (const bool binary : {true, false}) {
             SCOPED_TRACE(std::string(c.label) + (binary ? ", binary" : ", text"));
-            ASSERT_NO_FATAL_FAILURE(WriteCarryingMarking(dir, scan, binary, QStringLiteral("6.25"), [&](DztData &s) {
+            ASSERT_NO_FATAL_FAILURE(ScanFiles::WriteCarryingMarking(dir, QStringLiteral("s.DZM"), scan, binary, QStringLiteral("6.25"), [&](DztData &s) {
                 s.fullDistEnd = c.wholeLength;
                 s.distEnd = c.shownLength;
             }));
@@ -892,8 +837,8 @@ TEST(CarriedScans, RepairedWindowsBeyondTheLimitRefuseTheFile)
                     s.sampleWindowEnd = 1200;
                 }
             };
-            ASSERT_NO_FATAL_FAILURE(WriteCarryingMarking(
-                dir, scan, binary, QStringLiteral("6.25"),
+            ASSERT_NO_FATAL_FAILURE(ScanFiles::WriteCarryingMarking(
+                dir, QStringLiteral("s.DZM"), scan, binary, QStringLiteral("6.25"),
                 [&](DztData &s) {
                     windows(s);
                     s.depthStart = s.fullDepthStart = 0;
@@ -935,7 +880,7 @@ TEST(CarriedScans, ShiftCountsStayWithinTheirField)
     for (const int32_t stored : {kMax, kMax - 1}) {
         for (const bool binary : {true, false}) {
             SCOPED_TRACE(std::to_string(stored) + (binary ? ", binary" : ", text"));
-            ASSERT_NO_FATAL_FAILURE(WriteCarryingMarking(dir, scan, binary, QStringLiteral("6.25"),
+            ASSERT_NO_FATAL_FAILURE(ScanFiles::WriteCarryingMarking(dir, QStringLiteral("s.DZM"), scan, binary, QStringLiteral("6.25"),
                                                          [&](DztData &s) { s.shiftCount = stored; }));
             ASSERT_EQ(OpenPair(f, scan), QStringList());
             EXPECT_EQ(MainScan->shiftCount, kMax);
@@ -1035,7 +980,7 @@ TEST(CarriedScans, FilesTheOpenTakesStaySaveableAfterEveryCommand)
                 if (c.gain)
                     PutF64(b, 57, std::stod(c.gain));
             };
-            ASSERT_NO_FATAL_FAILURE(WriteCarryingMarking(dir, scan, binary, QStringLiteral("6.25"), change,
+            ASSERT_NO_FATAL_FAILURE(ScanFiles::WriteCarryingMarking(dir, QStringLiteral("s.DZM"), scan, binary, QStringLiteral("6.25"), change,
                                                          {{QStringLiteral("0.1"), QStringLiteral("0.5")}}, patch));
             if (!binary && c.gain) {
                 QByteArray text = FileBytes(dir.Path(QStringLiteral("s.DZM")));
@@ -1122,7 +1067,7 @@ TEST(CarriedScans, AFlipThatWouldCarryAMarkerPastTheLimitIsNotTaken)
          false},
         {"carried axis from -10^9 m, a marker clicked on it",
          [&] {
-             WriteCarryingMarking(dir, scan, true, QStringLiteral("6"), [](DztData &s) {
+             ScanFiles::WriteCarryingMarking(dir, QStringLiteral("s.DZM"), scan, true, QStringLiteral("6"), [](DztData &s) {
                  s.distStart = s.fullDistStart = -1e9;
                  s.distEnd = s.fullDistEnd = -1e9 + 2.4;
              });
@@ -1170,8 +1115,8 @@ TEST(CarriedScans, AWindowNotInForceOpensFlipsAndSavesAsShown)
     const QString scan = dir.WriteScan(QStringLiteral("s.dzt"), p);
     for (const bool binary : {true, false}) {
         SCOPED_TRACE(binary ? "binary" : "text");
-        ASSERT_NO_FATAL_FAILURE(WriteCarryingMarking(
-            dir, scan, binary, QStringLiteral("9"),
+        ASSERT_NO_FATAL_FAILURE(ScanFiles::WriteCarryingMarking(
+            dir, QStringLiteral("s.DZM"), scan, binary, QStringLiteral("9"),
             [](DztData &s) {
                 s.traceWindowStart = 1;
                 s.traceWindowEnd = 2;

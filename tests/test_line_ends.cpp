@@ -178,11 +178,15 @@ struct Line : MainWindowFixture {
             EXPECT_EQ(shown.kind, QStringLiteral("modal")) << shown.text.toStdString();
     }
 
-    // "수직 시종점 변경" confirmed as it opens.
-    void DepthRangeAsShown()
+    // "수직 시종점 변경"; `fill` types into the dialog as it is shown, then
+    // "적 용" is pressed.
+    void DepthRange(const std::function<void(TFDepth2 &)> &fill = {})
     {
-        dialogs.modal.push_back([](QDialog &dialog) {
-            QTest::mouseClick(dynamic_cast<TFDepth2 &>(dialog).AdvGlowButton2, Qt::LeftButton);
+        dialogs.modal.push_back([fill](QDialog &dialog) {
+            auto &d = dynamic_cast<TFDepth2 &>(dialog);
+            if (fill)
+                fill(d);
+            QTest::mouseClick(d.AdvGlowButton2, Qt::LeftButton);
             return dialog.result();
         });
         dialogs.shown.clear();
@@ -190,6 +194,17 @@ struct Line : MainWindowFixture {
         EXPECT_EQ(dialogs.unanswered, 0);
         for (const auto &shown : dialogs.shown)
             EXPECT_EQ(shown.kind, QStringLiteral("modal")) << shown.text.toStdString();
+    }
+
+    // "수직 시종점 변경" confirmed as it opens.
+    void DepthRangeAsShown() { DepthRange(); }
+
+    // "좌우 반전".
+    void Flip()
+    {
+        dialogs.shown.clear();
+        QTest::mouseClick(w.btnLRConv, Qt::LeftButton);
+        EXPECT_TRUE(dialogs.shown.empty()) << dialogs.shown.at(0).text.toStdString();
     }
 
     // Scrolls the image so that its right end is in view.
@@ -276,6 +291,17 @@ struct Line : MainWindowFixture {
     }
 };
 
+
+// A marker coordinate as the table keeps it (15 digits).
+std::string Text(double metres) { return NumberFormat::FloatToStr(metres).toStdString(); }
+
+// Replaces the text of a dialog's edit by typing.
+void Type(QLineEdit *edit, const QString &text)
+{
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    ASSERT_EQ(edit->text(), text);
+}
 
 // A case's name: its line and how its marker was placed.
 std::string CaseName(const Scale &line, Placed placed)
@@ -383,21 +409,40 @@ INSTANTIATE_TEST_SUITE_P(Lines, LineEnds, testing::ValuesIn(EndCases()),
 
 // ---- the delete rectangle
 
+// Where a delete drag past the marker is released, at every edge the marker
+// lies on (30 pixels beyond the marker otherwise).
+enum class Release {
+    PastTheEdge,     // 40 pixels outside the image
+    OnTheLastPixel,  // on its last pixel column or row, the farthest point inside it
+    OnePixelShort,   // one pixel before that: the marker lies outside the rectangle
+};
+
+const char *Name(Release r)
+{
+    switch (r) {
+    case Release::PastTheEdge: return "PastTheEdge";
+    case Release::OnTheLastPixel: return "OnTheLastPixel";
+    case Release::OnePixelShort: return "OnePixelShort";
+    }
+    return "?";
+}
+
 struct RectCase {
     Scale line;
     Placed placed;
-    size_t atTheEdge;  // markers the image shows at the edges the drag passes
+    size_t atTheEdge;  // markers the image shows at the edges the drag reaches
+    Release release;
 };
 
-void PrintTo(const RectCase &c, std::ostream *os) { *os << CaseName(c.line, c.placed); }
+void PrintTo(const RectCase &c, std::ostream *os) { *os << CaseName(c.line, c.placed) << "_" << Name(c.release); }
 
 class EdgeRectangle : public testing::TestWithParam<RectCase> {};
 
-// In delete mode, a drag from 30 pixels above and left of the marker to past
-// every edge of the image the marker lies on (30 pixels beyond it
-// otherwise): the question counts the markers at that edge, and Yes takes
-// them.
-TEST_P(EdgeRectangle, DraggedPastTheEdgeTakesTheMarkersAtIt)
+// In delete mode, a drag from 30 pixels above and left of the marker to or
+// past every edge of the image the marker lies on: the question counts the
+// markers drawn at that edge, and Yes takes them. Released a pixel short of
+// the edge, the rectangle leaves them: nothing is asked, nothing goes.
+TEST_P(EdgeRectangle, DraggedToTheEdgeTakesTheMarkersAtIt)
 {
     const RectCase c = GetParam();
     Line line(c.line);
@@ -416,8 +461,18 @@ TEST_P(EdgeRectangle, DraggedPastTheEdgeTakesTheMarkersAtIt)
     MainScan->WorldToPixel(aim.distance, aim.depth, image.width(), image.height(), px, py);
     const int x = static_cast<int>(px), y = static_cast<int>(py);
     ASSERT_TRUE(x == image.width() || y == image.height()) << "not at an edge: " << x << ", " << y;
+    const auto reach = [&c](int at, int edge) {
+        if (at != edge)
+            return at + 30;
+        switch (c.release) {
+        case Release::PastTheEdge: return edge + 40;
+        case Release::OnTheLastPixel: return edge - 1;
+        case Release::OnePixelShort: return edge - 2;
+        }
+        return edge;
+    };
     const QPoint press(std::max(x - 30, 0), std::max(y - 30, 0));
-    const QPoint release(x == image.width() ? x + 40 : x + 30, y == image.height() ? y + 40 : y + 30);
+    const QPoint release(reach(x, image.width()), reach(y, image.height()));
 
     if (w.cbMarking->Checked())
         w.cbMarking->click();
@@ -426,6 +481,11 @@ TEST_P(EdgeRectangle, DraggedPastTheEdgeTakesTheMarkersAtIt)
     line.dialogs.yesNo.push_back(true);
     line.dialogs.shown.clear();
     line.Drag(press, release);
+    if (c.release == Release::OnePixelShort) {
+        EXPECT_TRUE(line.dialogs.shown.empty()) << line.dialogs.shown.at(0).text.toStdString();
+        EXPECT_EQ(MarkerList(w), before);
+        return;
+    }
     ASSERT_EQ(line.dialogs.shown.size(), 1u) << "no question";
     EXPECT_EQ(line.dialogs.shown.at(0).text,
               QString::number(c.atTheEdge) + QStringLiteral(" 개의 마커를 삭제할까요?"));
@@ -439,11 +499,481 @@ std::vector<RectCase> RectCases()
         for (const auto &[placed, n] : {std::pair{Placed::ReleasedRight, 1}, std::pair{Placed::ReleasedBelow, 1},
                                         std::pair{Placed::ReleasedBelowRight, 1}, std::pair{Placed::LastColumnZoomed, 1},
                                         std::pair{Placed::FlippedOnce, 1}, std::pair{Placed::Carried, 2}})
-            cases.push_back({scale, placed, static_cast<size_t>(n)});
+            for (const Release release : {Release::PastTheEdge, Release::OnTheLastPixel, Release::OnePixelShort})
+                cases.push_back({scale, placed, static_cast<size_t>(n), release});
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, EdgeRectangle, testing::ValuesIn(RectCases()),
-                         [](const auto &info) { return CaseName(info.param.line, info.param.placed); });
+INSTANTIATE_TEST_SUITE_P(Lines, EdgeRectangle, testing::ValuesIn(RectCases()), [](const auto &info) {
+    return CaseName(info.param.line, info.param.placed) + "_" + Name(info.param.release);
+});
+
+// ---- markers off the axes
+
+// Where a marker lies before the command, `mm` millimetres from the end
+// named.
+enum class Lies {
+    BelowTheWindow,        // clicked, then the depth window typed to end above it
+    AboveTheWindow,        // clicked, then the depth window typed to start below it
+    OnTheWindowsEnd,       // clicked, then the depth window typed to end at it
+    PastTheDepthEnd,       // carried below the scan's whole depth axis
+    PastTheLineEnd,        // carried past the end of the line
+    PastTheTraceWindow,    // carried past the end of a trace window short of the line's end
+    BeforeTheTraceWindow,  // carried before the start of a trace window after the line's start
+};
+
+enum class Command {
+    Constant81AndBack,          // "유전율" 81, then the line's own constant again
+    MillionfoldConstantAndBack, // the constant times 10^6, then back
+    SameConstant,               // the constant typed as it is
+    HorizontalRange,            // from the second shown trace, the end as offered
+    FlipTwice,                  // "좌우 반전" twice
+};
+
+const char *Name(Lies l)
+{
+    switch (l) {
+    case Lies::BelowTheWindow: return "BelowTheWindow";
+    case Lies::AboveTheWindow: return "AboveTheWindow";
+    case Lies::OnTheWindowsEnd: return "OnTheWindowsEnd";
+    case Lies::PastTheDepthEnd: return "PastTheDepthEnd";
+    case Lies::PastTheLineEnd: return "PastTheLineEnd";
+    case Lies::PastTheTraceWindow: return "PastTheTraceWindow";
+    case Lies::BeforeTheTraceWindow: return "BeforeTheTraceWindow";
+    }
+    return "?";
+}
+
+const char *Name(Command c)
+{
+    switch (c) {
+    case Command::Constant81AndBack: return "Constant81AndBack";
+    case Command::MillionfoldConstantAndBack: return "MillionfoldConstantAndBack";
+    case Command::SameConstant: return "SameConstant";
+    case Command::HorizontalRange: return "HorizontalRange";
+    case Command::FlipTwice: return "FlipTwice";
+    }
+    return "?";
+}
+
+struct OffCase {
+    Scale line;
+    Lies lies;
+    double mm;
+    Command command;
+    bool reopened;  // saved and opened again before the command
+};
+
+std::string OffCaseName(const OffCase &c)
+{
+    std::string mm = std::to_string(static_cast<int>(std::lround(c.mm * 10)));
+    return std::to_string(c.line.traces) + "at" + std::to_string(static_cast<int>(c.line.scansPerMetre)) + "_" +
+           Name(c.lies) + "_" + mm + "tenthMm_" + Name(c.command) + (c.reopened ? "_Reopened" : "");
+}
+
+void PrintTo(const OffCase &c, std::ostream *os) { *os << OffCaseName(c); }
+
+// A marker lies on an axis where it lies within the shown window, ends
+// included, or within half a millimetre past an end of the scan's whole
+// axis (as earlier builds stored a click there).
+bool CountsAsOnAnAxis(const OffCase &c)
+{
+    switch (c.lies) {
+    case Lies::OnTheWindowsEnd: return true;
+    case Lies::PastTheDepthEnd:
+    case Lies::PastTheLineEnd: return c.mm < 0.5;
+    default: return false;
+    }
+}
+
+bool IsDistance(Lies l)
+{
+    return l == Lies::PastTheLineEnd || l == Lies::PastTheTraceWindow || l == Lies::BeforeTheTraceWindow;
+}
+
+class OffTheAxes : public testing::TestWithParam<OffCase> {};
+
+// A command keeps a marker on an axis only where the marker lay on that
+// axis before it; a marker off the axes is moved as the command moves every
+// marker (the depth scale times the factor, the flip about the line's end,
+// the range by the traces its start moved), never pulled onto an end, and a
+// command and its inverse bring it back to its value to 15 digits. A marker
+// on the window's end, or within half a millimetre past the line's end,
+// stays on that end.
+TEST_P(OffTheAxes, StaysWhereItLies)
+{
+    using NumberFormat::FloatToStr;
+    const OffCase c = GetParam();
+    Line line(c.line);
+    TF1 &w = line.w;
+    const double mm = c.mm / 1000;
+    ASSERT_NO_FATAL_FAILURE(line.Open());
+    const QString constant = w.btnURATE->Hint();
+    const int traces = MainScan->traceCount;
+    const double spm = c.line.scansPerMetre;
+    switch (c.lies) {
+    case Lies::BelowTheWindow:
+    case Lies::AboveTheWindow:
+    case Lies::OnTheWindowsEnd: {
+        line.Marking();
+        QTest::mouseClick(w.Image321, Qt::LeftButton, {}, QPoint(60, w.Image321->height() * 6 / 10));
+        ASSERT_EQ(MarkerList(w).size(), 1u);
+        const double z = MarkerList(w).at(0).depth;
+        const double whole = MainScan->depthEnd;
+        QString from = QString::number(z / 4, 'f', 4), to = QString::number(z - mm, 'f', 4);
+        if (c.lies == Lies::AboveTheWindow) {
+            from = QString::number(z + mm, 'f', 4);
+            to = QString::number(whole * 0.95, 'f', 4);
+        }
+        w.lblDepthUnit->Tag = 0;
+        line.DepthRange([&](TFDepth2 &d) {
+            Type(d.edtFrom, from);
+            Type(d.edtTo, to);
+        });
+        ASSERT_EQ(MainScan->depthStart, from.toDouble());
+        ASSERT_EQ(MainScan->depthEnd, to.toDouble());
+        break;
+    }
+    case Lies::PastTheDepthEnd: {
+        const QString lines = QStringLiteral("URATE,%1\nCNT,1\n%2,%3\n")
+                                  .arg(constant, FloatToStr(MainScan->distEnd / 2),
+                                       FloatToStr(MainScan->depthEnd + mm));
+        ScanFiles::WriteTextMarking(line.dir, QStringLiteral("line.DZM"), lines.toStdString());
+        ASSERT_NO_FATAL_FAILURE(line.Open());
+        break;
+    }
+    case Lies::PastTheLineEnd:
+    case Lies::PastTheTraceWindow:
+    case Lies::BeforeTheTraceWindow: {
+        // A trace window a tenth of the line in from either end, or the whole line.
+        const int a = c.lies == Lies::PastTheLineEnd ? 0 : traces / 10;
+        const int e = c.lies == Lies::PastTheLineEnd ? traces : traces - traces / 10;
+        const double length = (e - a) / spm;
+        const double at = c.lies == Lies::BeforeTheTraceWindow ? -mm : length + mm;
+        ASSERT_NO_FATAL_FAILURE(ScanFiles::WriteCarryingMarking(
+            line.dir, QStringLiteral("line.DZM"), line.scan, false, constant,
+            [&](DztData &s) {
+                if (a == 0)
+                    return;
+                s.traceWindowStart = a;
+                s.traceWindowEnd = e;
+                s.distStart = 0;
+                s.distEnd = length;
+            },
+            {{FloatToStr(at), FloatToStr(MainScan->depthEnd / 2)}}));
+        ASSERT_NO_FATAL_FAILURE(line.Open());
+        ASSERT_EQ(MainScan->VisibleTraceCount(), e - a);
+        break;
+    }
+    }
+    ASSERT_EQ(MarkerList(w).size(), 1u);
+    if (c.reopened)
+        ASSERT_NO_FATAL_FAILURE(line.SaveAndReopen());
+    w.lblDistUnit->Tag = c.line.traces == 1000 ? 1 : 0;
+    const Marker original = MarkerList(w).at(0);
+    const bool distance = IsDistance(c.lies);
+    const auto coordinate = [distance](const Marker &m) { return distance ? m.distance : m.depth; };
+
+    // One step of the command, then the marker as it must lie after it.
+    const auto step = [&](const std::function<void()> &run) {
+        const struct {
+            double depthEnd;
+            int traceWindowStart;
+        } before{MainScan->depthEnd, MainScan->traceWindowStart};
+        const Marker m = MarkerList(w).at(0);
+        run();
+        const DztData &after = *MainScan;
+        // Where the command puts every marker.
+        Marker moved = m;
+        bool kept = true;
+        switch (c.command) {
+        case Command::Constant81AndBack:
+        case Command::MillionfoldConstantAndBack:
+        case Command::SameConstant: moved.depth = after.depthEnd / before.depthEnd * m.depth; break;
+        case Command::HorizontalRange:
+            moved.distance = m.distance - (after.traceWindowStart - before.traceWindowStart) / after.DistanceScale();
+            kept = moved.distance >= 0 && moved.distance <= after.distEnd;
+            break;
+        case Command::FlipTwice: moved.distance = after.distEnd - m.distance; break;
+        }
+        const std::vector<Marker> now = MarkerList(w);
+        if (!kept) {
+            EXPECT_TRUE(now.empty()) << std::setprecision(17) << "kept at " << now.at(0).distance;
+            return false;
+        }
+        if (now.size() != 1u) {
+            ADD_FAILURE() << "the marker is gone";
+            return false;
+        }
+        const double v = coordinate(now.at(0));
+        const double lo = distance ? after.distStart : after.depthStart;
+        const double hi = distance ? after.distEnd : after.depthEnd;
+        if (CountsAsOnAnAxis(c)) {
+            // On the end it lay on, or on the one the flip mirrors it to.
+            EXPECT_GE(v, lo) << std::setprecision(17) << v;
+            EXPECT_LE(v, hi) << std::setprecision(17) << v << " past " << hi;
+            EXPECT_LE(std::min(std::fabs(v - lo), std::fabs(v - hi)), 1e-12 * std::max(1.0, std::fabs(hi)))
+                << std::setprecision(17) << v << " off the ends " << lo << ", " << hi;
+        } else {
+            EXPECT_EQ(Text(v), Text(coordinate(moved))) << "pulled onto " << std::setprecision(17) << lo << ".." << hi;
+        }
+        // The other coordinate goes as the command moves it.
+        const auto other = [distance](const Marker &x) { return distance ? x.depth : x.distance; };
+        EXPECT_EQ(Text(other(now.at(0))), Text(other(moved)));
+        return true;
+    };
+
+    const auto dielectric = [&](const QString &typed) { return [&line, typed] { line.Dielectric(typed); }; };
+    bool roundTrip = true;
+    switch (c.command) {
+    case Command::Constant81AndBack:
+        ASSERT_TRUE(step(dielectric(QStringLiteral("81"))));
+        ASSERT_TRUE(step(dielectric(constant)));
+        break;
+    case Command::MillionfoldConstantAndBack:
+        ASSERT_TRUE(step(dielectric(FloatToStr(constant.toDouble() * 1e6))));
+        ASSERT_TRUE(step(dielectric(constant)));
+        break;
+    case Command::SameConstant: ASSERT_TRUE(step(dielectric(constant))); break;
+    case Command::HorizontalRange: {
+        roundTrip = false;
+        const RangeUnit unit = DistRangeUnit(w.lblDistUnit->Tag);
+        const double second = (MainScan->traceWindowStart + 1) / MainScan->DistanceScale();
+        step([&] { line.Range([&](TFDist &d) { Type(d.edtFrom, unit.Format(second)); }); });
+        break;
+    }
+    case Command::FlipTwice:
+        ASSERT_TRUE(step([&] { line.Flip(); }));
+        ASSERT_TRUE(step([&] { line.Flip(); }));
+        break;
+    }
+    if (roundTrip && !CountsAsOnAnAxis(c))
+        EXPECT_EQ(Text(coordinate(MarkerList(w).at(0))), Text(coordinate(original)));
+}
+
+std::vector<OffCase> OffCases()
+{
+    const struct {
+        Lies lies;
+        double mm;
+        Command command;
+    } rows[] = {
+        {Lies::BelowTheWindow, 1.5, Command::Constant81AndBack},
+        {Lies::BelowTheWindow, 0.3, Command::SameConstant},
+        {Lies::BelowTheWindow, 0.3, Command::HorizontalRange},
+        {Lies::BelowTheWindow, 400, Command::MillionfoldConstantAndBack},
+        {Lies::AboveTheWindow, 0.3, Command::Constant81AndBack},
+        {Lies::AboveTheWindow, 0.3, Command::HorizontalRange},
+        {Lies::OnTheWindowsEnd, 0, Command::Constant81AndBack},
+        {Lies::OnTheWindowsEnd, 0, Command::MillionfoldConstantAndBack},
+        {Lies::PastTheDepthEnd, 0.4, Command::Constant81AndBack},
+        {Lies::PastTheDepthEnd, 0.6, Command::Constant81AndBack},
+        {Lies::PastTheDepthEnd, 0.6, Command::HorizontalRange},
+        {Lies::PastTheLineEnd, 0.4, Command::FlipTwice},
+        {Lies::PastTheLineEnd, 0.6, Command::FlipTwice},
+        {Lies::PastTheTraceWindow, 0.3, Command::FlipTwice},
+        {Lies::PastTheTraceWindow, 0.3, Command::HorizontalRange},
+        {Lies::BeforeTheTraceWindow, 0.3, Command::FlipTwice},
+    };
+    std::vector<OffCase> cases;
+    for (const Scale &scale : {Scale{301, 24, 7}, Scale{1000, 37, 7}})
+        for (const auto &r : rows)
+            for (const bool reopened : {false, true})
+                cases.push_back({scale, r.lies, r.mm, r.command, reopened});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, OffTheAxes, testing::ValuesIn(OffCases()),
+                         [](const auto &info) { return OffCaseName(info.param); });
+
+// ---- carried axes, ends as offered, the image's scale
+
+// The trace boundary a marker's distance lies on, counted over the shown
+// axis as the image draws it.
+double TraceOf(double distance)
+{
+    const DztData &s = *MainScan;
+    return s.traceWindowStart + (distance - s.distStart) * s.VisibleTraceCount() / (s.distEnd - s.distStart);
+}
+
+std::vector<double> Distances(const TF1 &w)
+{
+    std::vector<double> d;
+    for (const Marker &m : MarkerList(w))
+        d.push_back(m.distance);
+    return d;
+}
+
+// Traces 10..30 of a 40-trace line at 2 traces per metre, carried over the
+// axis 5..15 m, with markers at 6, 10 and 14 m: on traces 12, 20 and 28.
+void OpenCarriedFromFive(Line &line, bool binary)
+{
+    ASSERT_NO_FATAL_FAILURE(ScanFiles::WriteCarryingMarking(
+        line.dir, QStringLiteral("line.DZM"), line.scan, binary, QStringLiteral("7"),
+        [](DztData &s) {
+            s.traceWindowStart = 10;
+            s.traceWindowEnd = 30;
+            s.distStart = 5;
+            s.distEnd = 15;
+        },
+        {{QStringLiteral("6"), QStringLiteral("1")},
+         {QStringLiteral("10"), QStringLiteral("1")},
+         {QStringLiteral("14"), QStringLiteral("1")}}));
+    ASSERT_NO_FATAL_FAILURE(line.Open());
+    ASSERT_EQ(MainScan->distStart, 5.0);
+    ASSERT_EQ(MainScan->distEnd, 15.0);
+    const std::vector<double> traces{TraceOf(6), TraceOf(10), TraceOf(14)};
+    ASSERT_EQ(traces, (std::vector<double>{12, 20, 28}));
+}
+
+// A carried depth window's end as the scan's first dielectric constant gave
+// it; "수직 시종점 변경" with only its start typed, in `unit`.
+void DepthStartOnly(Line &line, int unit, double startM)
+{
+    TF1 &w = line.w;
+    ASSERT_NO_FATAL_FAILURE(line.Place(Placed::ReleasedBelow));
+    line.Dielectric(QStringLiteral("5"));
+    const double end = MainScan->depthEnd;
+    ExpectOnTheShownAxes(w);
+    w.lblDepthUnit->Tag = unit;
+    const RangeUnit shown = DepthRangeUnit(unit, MainScan->DepthToNs(1.0));
+    line.DepthRange([&](TFDepth2 &d) { Type(d.edtFrom, shown.Format(startM)); });
+    EXPECT_EQ(shown.Format(MainScan->depthStart), shown.Format(startM));
+    EXPECT_EQ(MainScan->depthEnd, end) << "the end left as offered";
+    ExpectOnTheShownAxes(w);
+    const ShownState typed = Shown(w);
+    ASSERT_NO_FATAL_FAILURE(line.SaveAndReopen());
+    w.lblDepthUnit->Tag = unit;
+    EXPECT_EQ(Shown(w), typed);
+    line.DepthRangeAsShown();
+    EXPECT_EQ(Shown(w), typed);
+}
+
+// 300 traces at 2,500 per metre carrying the window 0..299 (0..0.1196 m):
+// confirmed as offered, "0.000 ----> 0.120", it stays.
+void DenseWindowAsOffered(Line &line, bool binary)
+{
+    TF1 &w = line.w;
+    ASSERT_NO_FATAL_FAILURE(ScanFiles::WriteCarryingMarking(
+        line.dir, QStringLiteral("line.DZM"), line.scan, binary, QStringLiteral("7"),
+        [](DztData &s) {
+            s.traceWindowEnd = 299;
+            s.distEnd = 299 / 2500.0;
+        },
+        {{QStringLiteral("0.1196"), QStringLiteral("0.5")}}));
+    ASSERT_NO_FATAL_FAILURE(line.Open());
+    ASSERT_EQ(MainScan->VisibleTraceCount(), 299);
+    const ShownState carried = Shown(w);
+    const int width = w.Image321->width();
+    for (const int unit : {0, 1, 2}) {
+        w.lblDistUnit->Tag = unit;
+        QString from, to;
+        line.Range([&](TFDist &d) {
+            from = d.edtFrom->text();
+            to = d.edtTo->text();
+        });
+        EXPECT_EQ(Shown(w), carried) << "confirmed with " << from.toStdString() << " ----> " << to.toStdString();
+        EXPECT_EQ(w.Image321->width(), width);
+    }
+}
+
+// Zoomed three steps, ranges of all sizes and the whole line again: the
+// image keeps the zoom's width for the traces shown.
+void ZoomedRanges(Line &line)
+{
+    TF1 &w = line.w;
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(w.AdvTrackBar1, Qt::Key_Right);
+    ASSERT_EQ(w.AdvTrackBar1->value(), 3);
+    const int traces = MainScan->traceCount;
+    ASSERT_EQ(w.Image321->width(), static_cast<int>(1.6 * traces));
+    const RangeUnit unit = DistRangeUnit(0);
+    const double s = MainScan->DistanceScale();
+    const std::pair<int, int> windows[] = {{1, 300},  {2, 290}, {10, 250}, {11, 251}, {5, 200},
+                                           {7, 150},  {3, 100}, {20, 90},  {40, 47},  {0, traces}};
+    for (const auto &[a, e] : windows) {
+        line.Range([&](TFDist &d) {
+            Type(d.edtFrom, unit.Format(a / s));
+            Type(d.edtTo, unit.Format(e / s));
+        });
+        ASSERT_EQ(MainScan->traceWindowStart, a);
+        ASSERT_EQ(MainScan->VisibleTraceCount(), e - a);
+        EXPECT_EQ(w.Image321->width(), static_cast<int>(1.6 * (e - a))) << a << ".." << e;
+    }
+    EXPECT_EQ(w.Image321->width(), static_cast<int>(1.6 * traces));
+}
+
+struct RangeCase {
+    const char *name;
+    Scale line;
+    std::function<void(Line &)> run;
+};
+
+void PrintTo(const RangeCase &c, std::ostream *os) { *os << c.name; }
+
+class Ranges : public testing::TestWithParam<RangeCase> {};
+
+// The flip and the horizontal range keep every marker on its trace on a
+// carried axis that does not start at 0; an end left as either dialog
+// offered it keeps the window's own end; the range keeps the image's scale.
+TEST_P(Ranges, KeepMarkersOnTheirTracesAndEndsAsOffered)
+{
+    const RangeCase c = GetParam();
+    Line line(c.line);
+    ASSERT_NO_FATAL_FAILURE(line.Open());
+    c.run(line);
+}
+
+std::vector<RangeCase> RangeCases()
+{
+    const auto flip = [](bool binary) {
+        return [binary](Line &line) {
+            ASSERT_NO_FATAL_FAILURE(OpenCarriedFromFive(line, binary));
+            line.Flip();
+            // Mirrored: traces 28, 20 and 12 of the window 10..30 on 0..10 m.
+            EXPECT_EQ(MainScan->traceWindowStart, 10);
+            EXPECT_EQ(MainScan->VisibleTraceCount(), 20);
+            EXPECT_EQ(Distances(line.w), (std::vector<double>{9, 5, 1}));
+            const ShownState flipped = Shown(line.w);
+            ASSERT_NO_FATAL_FAILURE(line.SaveAndReopen());
+            EXPECT_EQ(Shown(line.w), flipped);
+            line.Flip();
+            EXPECT_EQ(Distances(line.w), (std::vector<double>{5, 9, 13}));
+            const std::vector<double> traces{TraceOf(5), TraceOf(9), TraceOf(13)};
+            EXPECT_EQ(traces, (std::vector<double>{12, 20, 28}));
+        };
+    };
+    const auto range = [](bool binary, int unit, const char *from) {
+        return [=](Line &line) {
+            ASSERT_NO_FATAL_FAILURE(OpenCarriedFromFive(line, binary));
+            line.w.lblDistUnit->Tag = unit;
+            line.Range([&](TFDist &d) { Type(d.edtFrom, QString::fromLatin1(from)); });
+            // From trace 12: the markers on traces 12, 20 and 28 at 0, 4 and 8 m.
+            EXPECT_EQ(MainScan->traceWindowStart, 12);
+            EXPECT_EQ(MainScan->VisibleTraceCount(), 18);
+            EXPECT_EQ(Distances(line.w), (std::vector<double>{0, 4, 8}));
+            const ShownState ranged = Shown(line.w);
+            ASSERT_NO_FATAL_FAILURE(line.SaveAndReopen());
+            EXPECT_EQ(Shown(line.w), ranged);
+        };
+    };
+    const Scale carried{40, 2, 7}, dense{300, 2500, 7};
+    return {
+        {"CarriedFromFive_Text_Flip", carried, flip(false)},
+        {"CarriedFromFive_Binary_Flip", carried, flip(true)},
+        {"CarriedFromFive_Text_RangeInMetres", carried, range(false, 0, "6.000")},
+        {"CarriedFromFive_Binary_RangeInCentimetres", carried, range(true, 1, "600.0")},
+        {"DepthEndAsOffered_1000at37_Centimetres", kLines[1], [](Line &l) { DepthStartOnly(l, 1, 0.1); }},
+        {"DepthEndAsOffered_301at24_Millimetres", kLines[0], [](Line &l) { DepthStartOnly(l, 2, 0.1); }},
+        {"DepthEndAsOffered_301at24_Nanoseconds", kLines[0], [](Line &l) { DepthStartOnly(l, 3, 0.1); }},
+        {"DenseWindowAsOffered_Text", dense, [](Line &l) { DenseWindowAsOffered(l, false); }},
+        {"DenseWindowAsOffered_Binary", dense, [](Line &l) { DenseWindowAsOffered(l, true); }},
+        {"ZoomedRanges_301at24", kLines[0], ZoomedRanges},
+        {"ZoomedRanges_1000at37", kLines[1], ZoomedRanges},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, Ranges, testing::ValuesIn(RangeCases()),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

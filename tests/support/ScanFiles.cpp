@@ -7,6 +7,7 @@
 #include "tests/support/DzmBytes.h"
 
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -49,6 +50,55 @@ std::vector<uint8_t> WrittenBinaryMarking(const QString &scanPath, const std::fu
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+std::string TextScanBlockOf(const DztData &s)
+{
+    const auto join = [](std::initializer_list<QString> values) {
+        return QStringList(values).join(QLatin1Char(',')).toStdString() + "\n";
+    };
+    const auto n = [](double v) { return QString::number(v, 'g', 17); };
+    const auto i = [](int v) { return QString::number(v); };
+    std::string block = "DATA,15\n";
+    block += join({i(s.traceCount), i(s.samplesPerTrace), i(s.traceWindowStart), i(s.traceWindowEnd),
+                   i(s.timeZeroSample), i(s.endSample), i(s.sampleWindowStart), i(s.sampleWindowEnd)});
+    block += join({n(s.minSample), n(s.maxSample), n(s.distStart), n(s.distEnd), n(s.fullDistStart),
+                   n(s.fullDistEnd), n(s.depthStart), n(s.depthEnd)});
+    block += join({n(s.timeStart), n(s.timeEnd), n(s.fullDepthStart), n(s.fullDepthEnd), n(s.dielectric), n(s.gain),
+                   i(s.shiftCount), n(s.shiftedY)});
+    for (size_t k = 0; k < s.samples.Size(); ++k)
+        block += n(s.samples.Data()[k]).toStdString() + "\n";
+    return block;
+}
+
+void WriteCarryingMarking(const TestDir &dir, const QString &name, const QString &scan, bool binary,
+                          const QString &dielectric, const std::function<void(DztData &)> &change,
+                          const std::vector<MarkerCells> &markers, const BytePatch &patch)
+{
+    DztData carried;
+    if (binary) {
+        std::vector<uint8_t> bytes = WrittenBinaryMarking(scan, [&](DzmContent &content) {
+            carried.CopyFrom(*content.scan);
+            change(carried);
+            content.scan = &carried;
+            content.dielectricText = dielectric;
+            content.gainText = QStringLiteral("1");
+            content.markerRows = markers;
+            content.headerTexts = std::vector<QString>(11, QString());
+        });
+        if (patch)
+            patch(bytes);
+        dir.Write(name, bytes);
+        return;
+    }
+    ASSERT_EQ(carried.Load(scan), DztData::kLoaded);
+    carried.Normalize();
+    carried.InitTimeZero();
+    change(carried);
+    std::string lines = "URATE," + dielectric.toStdString() + "\nCNT," + std::to_string(markers.size()) + "\n";
+    for (const MarkerCells &m : markers)
+        lines += m.distance.toStdString() + "," + m.depth.toStdString() + "\n";
+    WriteTextMarking(dir, name, lines + TextScanBlockOf(carried));
 }
 
 std::vector<uint8_t> BinaryMarking(const QString &scanPath)

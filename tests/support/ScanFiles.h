@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scan/DzmContent.h"
 #include "tests/support/TestFiles.h"
 
 #include <QString>
@@ -8,7 +9,6 @@
 #include <string>
 #include <vector>
 
-struct DzmContent;
 
 // Small scan and marking files for the window tests.
 namespace ScanFiles {
@@ -26,6 +26,21 @@ std::vector<uint8_t> BinaryMarking(const QString &scanPath);
 // normalised, time zero set): `fill` gets the content with that scan set and
 // supplies the rest.
 std::vector<uint8_t> WrittenBinaryMarking(const QString &scanPath, const std::function<void(DzmContent &)> &fill);
+
+// The scan block of a text marking file ("DATA,15", the three value lines
+// and the samples) carrying s, every real in 17 digits.
+std::string TextScanBlockOf(const DztData &s);
+// Writes the marking file `name` beside the scan in either form, carrying
+// the scan as read, normalised and given its time zero, then changed by
+// `change`, and the markers given (one at 1.0 m / 0.5 m unless said).
+// dielectric is the constant of the settings. A binary file is made by the
+// program's writer and then changed by `patch`, for values the writer would
+// not write.
+using BytePatch = std::function<void(std::vector<uint8_t> &)>;
+void WriteCarryingMarking(const TestDir &dir, const QString &name, const QString &scan, bool binary,
+                          const QString &dielectric, const std::function<void(DztData &)> &change,
+                          const std::vector<MarkerCells> &markers = {{QStringLiteral("1.0"), QStringLiteral("0.5")}},
+                          const BytePatch &patch = {});
 
 // Files with many markers: marker i (from 0) lies at 1000 + i / 1000 m
 // distance and 0.5 m depth, beyond the end of the small scan, so none is
