@@ -17,12 +17,25 @@
 #include "view/MarkerOperations.h"
 #include "view/MarkerTable.h"
 #include "view/RadargramView.h"
+#include "view/ZoomFactors.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
 QString DepthNotPositiveMessage() { return QStringLiteral("심도는 0보다 커야 합니다."); }
+
+// The zoom position whose width the image has for `traces` shown traces:
+// the track bar's, or the one an open gives (a pixel a trace). Nullopt for
+// any other width.
+std::optional<int> ShownZoom(const TF1 &form, int traces)
+{
+    for (const int position : {form.AdvTrackBar1->Position(), 0})
+        if (ZoomedImageWidth(position, traces) == form.Image321->width())
+            return position;
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -172,24 +185,25 @@ void TF1::N14Click(QObject *)
     }
     // The trace boundary a typed value names. The dialog shows boundaries to
     // the last digit of its unit, so a value that reads as the dialog shows
-    // a boundary names that boundary: the window's own start or end as
-    // offered, the scan's end as "LabelTD" shows it, or the boundary nearest
-    // the value. Any other value counts the whole traces up to it.
+    // a boundary names that boundary: first the window's own start or end as
+    // offered (as typed, before it is kept within the line), then the scan's
+    // end as "LabelTD" shows it, then the boundary nearest the value. Any
+    // other value counts the whole traces up to it.
     const RangeUnit unit = dialog->Unit();
     const auto readsAs = [&unit](double metres, double shownMetres) {
         return unit.Format(metres) == unit.Format(shownMetres);
     };
-    const auto boundary = [&](double metres, double offered, int offeredTrace) {
-        if (readsAs(metres, offered))
+    const auto boundary = [&](double typedM, double keptM, double offered, int offeredTrace) {
+        if (readsAs(typedM, offered))
             return double(offeredTrace);
-        if (readsAs(metres, whole))
+        if (readsAs(keptM, whole))
             return double(traces);
-        const double at = std::min(metres * s, double(traces));
+        const double at = std::min(keptM * s, double(traces));
         const double nearest = std::nearbyint(at);
-        return readsAs(metres, nearest / s) ? nearest : std::trunc(at);
+        return readsAs(keptM, nearest / s) ? nearest : std::trunc(at);
     };
-    const int first = static_cast<int>(boundary(from, dialog->DistFrom, a));
-    const int end = to < whole ? static_cast<int>(boundary(to, dialog->DistTo, e)) : traces;
+    const int first = static_cast<int>(boundary(typed->first, from, dialog->DistFrom, a));
+    const int end = static_cast<int>(boundary(typed->second, to, dialog->DistTo, e));
     // A window needs three traces at least; a shorter one would show the
     // scan from its start to the last trace instead.
     if (end - first <= 2) {
@@ -200,17 +214,25 @@ void TF1::N14Click(QObject *)
     // stay as they are.
     if (first == a && end == e)
         return;
+    // The zoom the image shows the traces at, taken before the image is
+    // drawn anew.
+    const std::optional<int> zoom = ShownZoom(*this, e - a);
+    const int width = Image321->width();
+    const MarkerAxes before = MarkerAxes::Of(*MainScan);
     MainScan->SetTraceWindow(first, end);
-    // Markers move by the whole traces the start moved, so that they stay
-    // on their objects; those outside the new window go.
-    TransformMarkers(*this, kTransformShiftCrop, (first - a) / s);
+    // Markers move by the whole traces the start moved, counted from the
+    // start of the axis shown, so that they stay on their objects; those
+    // outside the new window go.
+    TransformMarkers(*this, kTransformShiftCrop, before.distWindow.lo + (first - a) / s, before);
     RebuildMarkerTable(*this);
     DrawDzt(*this, true);
-    // The image keeps its scale on the screen: its width follows the traces shown.
-    if (e > a) {
-        const double width = std::trunc(Image321->width() * double(end - first) / double(e - a));
-        if (width >= 1 && width <= QWIDGETSIZE_MAX)
-            Image321->resize(static_cast<int>(width), Image321->height());
+    // The image keeps its scale on the screen: the zoom's width for the
+    // traces now shown (the original-size view draws them one pixel each).
+    if (!N24->Checked()) {
+        const double shown = zoom ? ZoomedImageWidth(*zoom, end - first)
+                                  : std::trunc(width * double(end - first) / double(e - a));
+        if (shown >= 1 && shown <= QWIDGETSIZE_MAX)
+            Image321->resize(static_cast<int>(shown), Image321->height());
     }
     PaintTopRuler->Refresh();
     PaintLeftRuler->Refresh();
@@ -235,16 +257,20 @@ void TF1::N23Click(QObject *)
         Dialogs::Current().ShowMessage(NotANumberMessage());
         return;
     }
-    // Confirmed as the dialog shows the window: nothing changes (the shown
-    // values are rounded to the unit's last digit, and would move the axis's
-    // ends off the markers on them).
+    // An end that reads as the dialog offered it keeps the window's own end
+    // (the shown values are rounded to the unit's last digit, and would move
+    // the axis's ends off the markers on them); confirmed as offered,
+    // nothing changes.
     const RangeUnit unit = dialog->Unit();
-    if (unit.Format(dialog->DepthFrom) == unit.Format(MainScan->depthStart) &&
-        unit.Format(dialog->DepthTo) == unit.Format(MainScan->depthEnd))
+    const bool startAsOffered = unit.Format(dialog->DepthFrom) == unit.Format(MainScan->depthStart);
+    const bool endAsOffered = unit.Format(dialog->DepthTo) == unit.Format(MainScan->depthEnd);
+    if (startAsOffered && endAsOffered)
         return;
+    const double from = startAsOffered ? MainScan->depthStart : dialog->DepthFrom;
+    const double to = endAsOffered ? MainScan->depthEnd : dialog->DepthTo;
     // A window needs three samples at least, as the horizontal one needs
     // three traces.
-    if (!(dialog->DepthFrom < dialog->DepthTo) || !MainScan->SetDepthWindow(dialog->DepthFrom, dialog->DepthTo)) {
+    if (!(from < to) || !MainScan->SetDepthWindow(from, to)) {
         Dialogs::Current().ShowMessage(StartNotBelowEndMessage());
         return;
     }

@@ -102,8 +102,9 @@ bool TF1::ChangeDielectricOrSay(double dielectric, const QString &hint)
     // The scan converts at the constant its depth axis now shows (a depth
     // calibration that follows starts from it); its depths and the markers'
     // follow by one factor.
+    const MarkerAxes before = MarkerAxes::Of(*MainScan);
     MainScan->ChangeDielectric(dielectric);
-    TransformMarkers(*this, kTransformDepthScale, *factor);
+    TransformMarkers(*this, kTransformDepthScale, *factor, before);
     RebuildMarkerTable(*this);
     PaintLeftRuler->Refresh();
     return true;

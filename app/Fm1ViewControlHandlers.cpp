@@ -42,16 +42,18 @@ void TF1::btnLRConvClick(QObject *)
 {
     if (ScanLoaded != 1 || !MainScan)
         return;
-    // Every marker goes to the end of the flipped axis less its distance;
-    // one that would land past what a marking file holds keeps the flip
-    // from being taken, so that the markings stay saveable.
-    if (!MarkerDistancesFlippable(*this, MainScan->FlippedDistanceEnd())) {
+    // Every marker goes to the end of the flipped axis less its distance
+    // from the start of the axis shown, so that it stays on its trace; one
+    // that would land past what a marking file holds keeps the flip from
+    // being taken, so that the markings stay saveable.
+    if (!MarkerDistancesFlippable(*this, MainScan->distStart, MainScan->FlippedDistanceEnd())) {
         Dialogs::Current().ShowMessage(QStringLiteral("좌우 반전하면 마커가 허용 범위를 벗어납니다."));
         return;
     }
+    const MarkerAxes before = MarkerAxes::Of(*MainScan);
     MainScan->FlipLeftRight();
     btnLRConv->Tag = btnLRConv->Tag == 0 ? 1 : 0;
-    TransformMarkers(*this, kTransformFlip, 0.0);
+    TransformMarkers(*this, kTransformFlip, 0.0, before);
     RebuildMarkerTable(*this);
     DrawDzt(*this, true);
     PaintTopRuler->Refresh();

@@ -517,9 +517,13 @@ bool DztData::SetDepthWindow(double fromM, double toM)
     // the scan's wave speed whatever window is shown.
     const double depthSpan = depthEnd - depthStart;
     const double nsPerMetre = depthSpan != 0 ? (timeEnd - timeStart) / depthSpan : 0;
-    // Depths beyond the scan show its first or last sample, as the window does.
-    fromM = std::clamp(fromM, 0.0, fullSpan);
-    toM = std::clamp(toM, 0.0, fullSpan);
+    // Depths beyond the scan show its first or last sample, as the window
+    // does; the window's own ends are depths the scan shows, kept as they
+    // are (the whole range scaled by a dielectric constant may end a hair
+    // before the window's end, which follows the time window).
+    const auto within = [&](double m) { return m == depthStart || m == depthEnd ? m : std::clamp(m, 0.0, fullSpan); };
+    fromM = within(fromM);
+    toM = within(toM);
     const double n = endSample - timeZeroSample;
     // In 64 bits: a depth far beyond the scan rounds to the int range's end.
     const auto sampleAt = [&](double depthM) {

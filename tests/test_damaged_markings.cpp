@@ -1046,9 +1046,10 @@ void PrintTo(const ShownState &s, std::ostream *os)
 }
 
 // The flip puts every marker at the end of the distance axis less its
-// distance. Where that would carry a marker past the 10^9 m a marking file
-// holds, the flip is not taken: it says so and the scan, its axes and the
-// markers stay as they were, so the markings save and open again as shown.
+// distance from the axis's start. Where that would carry a marker past the
+// 10^9 m a marking file holds, the flip is not taken: it says so and the
+// scan, its axes and the markers stay as they were, so the markings save and
+// open again as shown.
 TEST(CarriedScans, AFlipThatWouldCarryAMarkerPastTheLimitIsNotTaken)
 {
     MainWindowFixture f;
@@ -1065,12 +1066,15 @@ TEST(CarriedScans, AFlipThatWouldCarryAMarkerPastTheLimitIsNotTaken)
         {"text file with a marker at -10^9 m",
          [&] { ScanFiles::WriteTextMarking(dir, QStringLiteral("s.DZM"), "URATE,6\nCNT,2\n0.5,0.3\n-1e9,0.5\n"); },
          false},
-        {"carried axis from -10^9 m, a marker clicked on it",
+        {"carried axis from -10^9 m, a marker clicked on it and one at 10^9 m",
          [&] {
-             ScanFiles::WriteCarryingMarking(dir, QStringLiteral("s.DZM"), scan, true, QStringLiteral("6"), [](DztData &s) {
-                 s.distStart = s.fullDistStart = -1e9;
-                 s.distEnd = s.fullDistEnd = -1e9 + 2.4;
-             });
+             ScanFiles::WriteCarryingMarking(
+                 dir, QStringLiteral("s.DZM"), scan, true, QStringLiteral("6"),
+                 [](DztData &s) {
+                     s.distStart = s.fullDistStart = -1e9;
+                     s.distEnd = s.fullDistEnd = -1e9 + 2.4;
+                 },
+                 {{QStringLiteral("1e9"), QStringLiteral("0.5")}});
          },
          true},
     };
@@ -1132,7 +1136,9 @@ TEST(CarriedScans, AWindowNotInForceOpensFlipsAndSavesAsShown)
         w.btnLRConv->click();
         const ShownState flipped = Shown(w);
         EXPECT_EQ(flipped.visibleTraces, 5);
-        EXPECT_EQ(flipped.markers, (std::vector<Marker>{{0.03, 0.1}}));
+        // On trace 2.875 of the window 1..6, drawn over 0.02..0.1 m: mirrored
+        // onto trace 3.125 of 0..5, over 0..0.08 m.
+        EXPECT_EQ(flipped.markers, (std::vector<Marker>{{0.05, 0.1}}));
         ASSERT_NO_FATAL_FAILURE(SaveOverAndReopen(f, dir, scan));
         EXPECT_EQ(Shown(w), flipped);
         w.btnLRConv->click();

@@ -265,8 +265,11 @@ struct Line : MainWindowFixture {
             ASSERT_EQ(MarkerList(w).size(), 1u);
             ASSERT_EQ(MarkerList(w).at(0).distance, 0.0);
             QTest::mouseClick(w.btnLRConv, Qt::LeftButton);
-            if (how == Placed::FlippedTwice)
+            if (how == Placed::FlippedTwice) {
                 QTest::mouseClick(w.btnLRConv, Qt::LeftButton);
+                // The other end and back: exactly where it was.
+                EXPECT_EQ(MarkerList(w).at(0).distance, 0.0);
+            }
             break;
         case Placed::Carried: {
             // An earlier build stored a click at the end rounded to the
@@ -667,8 +670,9 @@ TEST_P(OffTheAxes, StaysWhereItLies)
     }
     }
     ASSERT_EQ(MarkerList(w).size(), 1u);
-    if (c.reopened)
+    if (c.reopened) {
         ASSERT_NO_FATAL_FAILURE(line.SaveAndReopen());
+    }
     w.lblDistUnit->Tag = c.line.traces == 1000 ? 1 : 0;
     const Marker original = MarkerList(w).at(0);
     const bool distance = IsDistance(c.lies);
@@ -747,8 +751,16 @@ TEST_P(OffTheAxes, StaysWhereItLies)
         ASSERT_TRUE(step([&] { line.Flip(); }));
         break;
     }
-    if (roundTrip && !CountsAsOnAnAxis(c))
-        EXPECT_EQ(Text(coordinate(MarkerList(w).at(0))), Text(coordinate(original)));
+    // Back where it was: to 15 digits after a constant and its inverse; the
+    // flip mirrors about the line's end, and a marker near 0 keeps the 15
+    // digits of that end's scale.
+    if (roundTrip && !CountsAsOnAnAxis(c)) {
+        const double back = coordinate(MarkerList(w).at(0));
+        if (c.command == Command::FlipTwice)
+            EXPECT_NEAR(back, coordinate(original), 1e-13 * MainScan->distEnd);
+        else
+            EXPECT_EQ(Text(back), Text(coordinate(original)));
+    }
 }
 
 std::vector<OffCase> OffCases()
@@ -903,6 +915,26 @@ void ZoomedRanges(Line &line)
     EXPECT_EQ(w.Image321->width(), static_cast<int>(1.6 * traces));
 }
 
+// In the original-size view every trace shown is a pixel, through ranges too.
+void OriginalSizeRanges(Line &line)
+{
+    TF1 &w = line.w;
+    w.N24->trigger();
+    ASSERT_TRUE(w.N24->Checked());
+    const int traces = MainScan->traceCount;
+    ASSERT_EQ(w.Image321->width(), traces);
+    const RangeUnit unit = DistRangeUnit(0);
+    const double s = MainScan->DistanceScale();
+    for (const auto &[a, e] : {std::pair{10, 250}, std::pair{20, 90}, std::pair{0, traces}}) {
+        line.Range([&](TFDist &d) {
+            Type(d.edtFrom, unit.Format(a / s));
+            Type(d.edtTo, unit.Format(e / s));
+        });
+        ASSERT_EQ(MainScan->VisibleTraceCount(), e - a);
+        EXPECT_EQ(w.Image321->width(), e - a) << a << ".." << e;
+    }
+}
+
 struct RangeCase {
     const char *name;
     Scale line;
@@ -938,8 +970,8 @@ std::vector<RangeCase> RangeCases()
             ASSERT_NO_FATAL_FAILURE(line.SaveAndReopen());
             EXPECT_EQ(Shown(line.w), flipped);
             line.Flip();
-            EXPECT_EQ(Distances(line.w), (std::vector<double>{5, 9, 13}));
-            const std::vector<double> traces{TraceOf(5), TraceOf(9), TraceOf(13)};
+            EXPECT_EQ(Distances(line.w), (std::vector<double>{1, 5, 9}));
+            const std::vector<double> traces{TraceOf(1), TraceOf(5), TraceOf(9)};
             EXPECT_EQ(traces, (std::vector<double>{12, 20, 28}));
         };
     };
@@ -970,6 +1002,7 @@ std::vector<RangeCase> RangeCases()
         {"DenseWindowAsOffered_Binary", dense, [](Line &l) { DenseWindowAsOffered(l, true); }},
         {"ZoomedRanges_301at24", kLines[0], ZoomedRanges},
         {"ZoomedRanges_1000at37", kLines[1], ZoomedRanges},
+        {"OriginalSizeRanges_301at24", kLines[0], OriginalSizeRanges},
     };
 }
 

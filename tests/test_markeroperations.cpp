@@ -133,7 +133,7 @@ TEST(MarkerOperations, ShiftWithCropKeepsTheMarkersInsideInOrder)
     Marking m;
     MainScan->distEnd = 10.0;
     m.Put({{"1.5", "0.1"}, {"2.0", "0.2"}, {"12.0", "0.3"}, {"12.5", "0.4"}});
-    TransformMarkers(m.w, kTransformShiftCrop, 2.0);
+    TransformMarkers(m.w, kTransformShiftCrop, 2.0, MarkerAxes::Of(*MainScan));
     EXPECT_EQ(m.Distances(), (QStringList{QStringLiteral("0"), QStringLiteral("10")}));
     EXPECT_EQ(m.w.Grid1->Cell(5, 2), QStringLiteral("0.3"));
 }
@@ -143,15 +143,15 @@ TEST(MarkerOperations, FlipTwiceRestoresAndScaleMultipliesDepths)
     Marking m;
     MainScan->distEnd = 10.0;
     m.Put({{"1.5", "0.5"}, {"7.25", "1.25"}});
-    TransformMarkers(m.w, kTransformFlip, 0);
+    TransformMarkers(m.w, kTransformFlip, 0, MarkerAxes::Of(*MainScan));
     EXPECT_EQ(m.Distances(), (QStringList{QStringLiteral("8.5"), QStringLiteral("2.75")}));
-    TransformMarkers(m.w, kTransformFlip, 0);
+    TransformMarkers(m.w, kTransformFlip, 0, MarkerAxes::Of(*MainScan));
     EXPECT_EQ(m.Distances(), (QStringList{QStringLiteral("1.5"), QStringLiteral("7.25")}));
-    TransformMarkers(m.w, kTransformDepthScale, 2.0);
+    TransformMarkers(m.w, kTransformDepthScale, 2.0, MarkerAxes::Of(*MainScan));
     EXPECT_EQ(m.w.Grid1->Cell(5, 2), QStringLiteral("2.5"));
     m.w.Grid1->Tag = 1;  // markers just read from a marking file stay
     for (int mode : {kTransformFlip, kTransformDepthScale, kTransformShiftCrop})
-        TransformMarkers(m.w, mode, 3.0);
+        TransformMarkers(m.w, mode, 3.0, MarkerAxes::Of(*MainScan));
     EXPECT_EQ(m.Distances(), (QStringList{QStringLiteral("1.5"), QStringLiteral("7.25")}));
     EXPECT_FALSE(MarkingModified);
 }

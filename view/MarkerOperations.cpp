@@ -18,23 +18,88 @@ constexpr int kDistanceCol = 4;
 constexpr int kDepthCol = 5;
 const QString kDeletionMark = QStringLiteral("--");
 
-// A marker counts as lying on an axis up to the table's last digit, half a
-// millimetre: a click at an axis's end was stored rounded to the millimetre
-// by earlier builds, and a 15-digit text of an end may read back a hair past
-// it.
-constexpr double kOnAxisM = 0.0005 + 1e-9;
+// A marker within half a millimetre past an end of the scan's whole axis,
+// the table's last digit, counts as lying at that end: a click at an axis's
+// end was stored rounded to the millimetre by earlier builds.
+constexpr double kPastTheEndM = 0.0005 + 1e-9;
 
 // The text a marker coordinate is stored as, with `decimals` (the general
-// form of FloatToStr below 0). A coordinate on the axis from..to, or within
-// kOnAxisM of it, is stored as a text that reads back on the axis, ends
-// included, so that the range and the delete rectangle find it where the
-// image shows it; any other is written as it is.
-QString CoordinateText(int decimals, double value, double from, double to)
+// form of FloatToStr below 0): on the axis, a text that reads back on it,
+// ends included.
+QString TextOnAxis(int decimals, double value, AxisSpan axis)
 {
-    const double lo = std::min(from, to), hi = std::max(from, to);
-    if (std::isfinite(lo) && std::isfinite(hi) && value >= lo - kOnAxisM && value <= hi + kOnAxisM)
-        return NumberFormat::TextWithin(decimals, value, lo, hi);
+    if (std::isfinite(axis.lo) && std::isfinite(axis.hi))
+        return NumberFormat::TextWithin(decimals, value, axis.lo, axis.hi);
     return decimals >= 0 ? NumberFormat::FormatFloat(NumberMask3, value) : NumberFormat::FloatToStr(value);
+}
+
+// The value an end of an axis is stored as: the end itself, or the text
+// nearest it on the axis where its own text would read back past it.
+double StoredEnd(double end, AxisSpan axis)
+{
+    if (!std::isfinite(axis.lo) || !std::isfinite(axis.hi))
+        return end;
+    return NumberFormat::ParseFloat(NumberFormat::TextWithin(-1, end, axis.lo, axis.hi)).value_or(end);
+}
+
+// An axis before a command, with the values its ends are stored as: a
+// marker at either counts as at that end.
+struct AxisBefore {
+    explicit AxisBefore(AxisSpan s) : span(s), storedLo(StoredEnd(s.lo, s)), storedHi(StoredEnd(s.hi, s)) {}
+    // -1 at the low end, 1 at the high end (or past them), 0 between.
+    int EndOf(double v) const
+    {
+        if (v <= span.lo || v == storedLo)
+            return -1;
+        if (v >= span.hi || v == storedHi)
+            return 1;
+        return 0;
+    }
+    AxisSpan span;
+    double storedLo, storedHi;
+};
+
+// The shown window and the whole axis of one coordinate, before and after.
+struct AxesBefore {
+    AxesBefore(AxisSpan window, AxisSpan whole) : window(window), whole(whole) {}
+    AxisBefore window, whole;
+};
+struct AxesAfter {
+    AxisSpan window, whole;
+};
+
+// Where a marker coordinate lies before a command.
+struct Placement {
+    enum class On { Window, Whole, Nothing } on = On::Nothing;
+    int end = 0;  // -1 at the axis's low end, 1 at its high end, 0 between them
+};
+
+// `reach` is how far past an end of the whole axis a marker counts as at
+// that end (kPastTheEndM, less for a scale that stretches the axis: see
+// TransformMarkers).
+Placement PlaceOnAxes(double v, const AxesBefore &was, double reach)
+{
+    if (was.window.span.lo <= v && v <= was.window.span.hi)
+        return {Placement::On::Window, was.window.EndOf(v)};
+    if (was.whole.span.lo - reach <= v && v <= was.whole.span.hi + reach)
+        return {Placement::On::Whole, was.whole.EndOf(v)};
+    return {};
+}
+
+// A coordinate after a command that maps the axes `was` onto `now`
+// (reversed for the flip): `moved` is where the command moves it. A marker
+// that lay on an axis stays on the same axis, one at an end on the end it
+// goes to; any other is written as moved.
+QString TransformedText(double v, double moved, const AxesBefore &was, const AxesAfter &now, bool reverses,
+                        double reach = kPastTheEndM)
+{
+    const Placement p = PlaceOnAxes(v, was, reach);
+    if (p.on == Placement::On::Nothing)
+        return NumberFormat::FloatToStr(moved);
+    const AxisSpan axis = p.on == Placement::On::Window ? now.window : now.whole;
+    if (p.end != 0)
+        moved = (p.end > 0) != reverses ? axis.hi : axis.lo;
+    return TextOnAxis(-1, moved, axis);
 }
 
 bool IsEmptyCell(const QString &text) { return text < QStringLiteral(" "); }
@@ -73,9 +138,12 @@ int MarkRowsInRect(TF1 &form, double x1, double y1, double x2, double y2)
         if (px < 0 || py < 0 || px > w || py > h)
             continue;
         // The right edge is left out, but for a rectangle that reaches the
-        // image's own right edge: the markers shown there are inside.
-        const bool withinRight = px < xmax || (px == w && xmax >= w);
-        if (xmin <= px && withinRight && ymin <= py && py <= ymax) {
+        // image's last pixel column, the farthest point inside it: that
+        // rectangle reaches the image's edge, and the markers drawn on the
+        // edge (at x = w) are inside. So for the last row and y = h.
+        const bool withinRight = px < xmax || xmax >= w - 1;
+        const bool withinBottom = py <= ymax || ymax >= h - 1;
+        if (xmin <= px && withinRight && ymin <= py && withinBottom) {
             grid.SetCell(0, r, kDeletionMark);
             ++marked;
         }
@@ -108,9 +176,9 @@ void AddMarker(TF1 &form, double distanceM, double depthM)
     }
     // To the millimetre; at an end of an axis that is not whole millimetres
     // long, the millimetre on the axis.
-    const DztData &scan = *MainScan;
-    grid.SetCell(kDistanceCol, row, CoordinateText(3, distanceM, scan.distStart, scan.distEnd));
-    grid.SetCell(kDepthCol, row, CoordinateText(3, depthM, scan.depthStart, scan.depthEnd));
+    const MarkerAxes axes = MarkerAxes::Of(*MainScan);
+    grid.SetCell(kDistanceCol, row, TextOnAxis(3, distanceM, axes.distWindow));
+    grid.SetCell(kDepthCol, row, TextOnAxis(3, depthM, axes.depthWindow));
     RebuildMarkerTable(form);
     UpdateMarkerLayer(form);
     MarkingModified = true;
@@ -189,51 +257,109 @@ bool MarkerDepthsScalable(const TF1 &form, double factor)
     return MarkersStayStorable(*form.Grid1, [factor](const std::pair<double, double> &m) { return factor * m.second; });
 }
 
-bool MarkerDistancesFlippable(const TF1 &form, double distEndAfter)
+bool MarkerDistancesFlippable(const TF1 &form, double distStartBefore, double distEndAfter)
 {
-    return MarkersStayStorable(*form.Grid1,
-                               [distEndAfter](const std::pair<double, double> &m) { return distEndAfter - m.first; });
+    return MarkersStayStorable(*form.Grid1, [=](const std::pair<double, double> &m) {
+        return distEndAfter - (m.first - distStartBefore);
+    });
 }
 
-void TransformMarkers(TF1 &form, int mode, double value)
+MarkerAxes MarkerAxes::Of(const DztData &scan)
+{
+    // The image draws an axis from its start over its length, whichever way
+    // its stored ends run.
+    const auto shown = [](double start, double end) {
+        return AxisSpan{start, end >= start ? end : start + (start - end)};
+    };
+    MarkerAxes axes;
+    axes.distWindow = shown(scan.distStart, scan.distEnd);
+    axes.depthWindow = shown(scan.depthStart, scan.depthEnd);
+    // The whole line in the shown axis's coordinates, at its metres per
+    // trace; an end the window reaches is the window's own.
+    axes.distWhole = axes.distWindow;
+    const int visible = scan.VisibleTraceCount();
+    if (visible > 0) {
+        const double perTrace = (axes.distWindow.hi - axes.distWindow.lo) / visible;
+        const int before = scan.traceWindowStart, after = scan.traceCount - scan.traceWindowStart - visible;
+        if (before > 0)
+            axes.distWhole.lo -= before * perTrace;
+        if (after > 0)
+            axes.distWhole.hi += after * perTrace;
+    }
+    // The whole depth range runs from time zero to the last sample.
+    axes.depthWhole = shown(scan.fullDepthStart, scan.fullDepthEnd);
+    if (scan.sampleWindowStart <= scan.timeZeroSample)
+        axes.depthWhole.lo = axes.depthWindow.lo;
+    if (scan.sampleWindowEnd >= scan.endSample)
+        axes.depthWhole.hi = axes.depthWindow.hi;
+    axes.depthWhole = {std::min(axes.depthWhole.lo, axes.depthWindow.lo),
+                       std::max(axes.depthWhole.hi, axes.depthWindow.hi)};
+    return axes;
+}
+
+void TransformMarkers(TF1 &form, int mode, double value, const MarkerAxes &before)
 {
     StringGrid &grid = *form.Grid1;
     if (grid.Tag == 1)
         return;
     const int end = MarkerListEnd(grid);
     const DztData &scan = *MainScan;
-    const double distEnd = scan.distEnd;
-    // A marker on the axis stays on it, whatever the rounding of its text
-    // (the axes are those of the scan after its flip or new scale).
+    const MarkerAxes after = MarkerAxes::Of(scan);
+    const AxesBefore distWas(before.distWindow, before.distWhole), depthWas(before.depthWindow, before.depthWhole);
+    const AxesAfter distNow{after.distWindow, after.distWhole}, depthNow{after.depthWindow, after.depthWhole};
     if (mode == kTransformFlip || mode == kTransformDepthScale) {
         for (int r = 1; r < end; ++r) {
             const auto marker = MarkerAt(grid, r);
             if (!marker)
                 continue;  // a cell that is no number stays as it is
-            if (mode == kTransformFlip)
+            if (mode == kTransformFlip) {
+                // The mirrored axis starts at 0; distances counted from the
+                // start of the axis before.
+                const double d = marker->first;
                 grid.SetCell(kDistanceCol, r,
-                             CoordinateText(-1, distEnd - marker->first, scan.distStart, scan.distEnd));
-            else
-                grid.SetCell(kDepthCol, r,
-                             CoordinateText(-1, value * marker->second, scan.depthStart, scan.depthEnd));
+                             TransformedText(d, scan.distEnd - (d - before.distWindow.lo), distWas, distNow, true));
+            } else {
+                // A marker counts as at an end of the whole range where it
+                // lies within the reach past it before the scale and after
+                // it: a marker the scale brings within the reach did not
+                // lie there, and the inverse scale must take it back.
+                const double z = marker->second;
+                const double reach = kPastTheEndM * std::min(1.0, 1 / std::fabs(value));
+                grid.SetCell(kDepthCol, r, TransformedText(z, value * z, depthWas, depthNow, false, reach));
+            }
         }
         return;
     }
     if (mode != kTransformShiftCrop)
         return;
-    std::vector<std::pair<double, double>> kept;
+    // A marker that lay on the line keeps its trace: one at the new
+    // window's start or end, up to the rounding of the subtraction, stays
+    // on it; one past the line's end by the table's last digit counts as
+    // at that end. Any other is kept only within 0..distEnd.
+    const AxisSpan window = after.distWindow;
+    std::vector<std::pair<QString, double>> kept;  // distance text, depth
     for (int r = 1; r < end; ++r) {
         const auto marker = MarkerAt(grid, r);
         if (!marker)
             continue;  // no number: dropped with the cropped ones
-        const double s = marker->first - value;
-        if (s >= -kOnAxisM && s <= distEnd + kOnAxisM)
-            kept.emplace_back(s, marker->second);
+        const double d = marker->first;
+        const Placement p = PlaceOnAxes(d, distWas, kPastTheEndM);
+        if (p.on == Placement::On::Nothing) {
+            const double s = d - value;
+            if (s >= window.lo && s <= window.hi)
+                kept.emplace_back(NumberFormat::FloatToStr(s), marker->second);
+            continue;
+        }
+        const double on = std::clamp(d, before.distWhole.lo, before.distWhole.hi);
+        const double s = on - value;
+        const double rounding = 1e-13 * std::max({1.0, std::fabs(on), std::fabs(value), std::fabs(window.hi)});
+        if (s >= window.lo - rounding && s <= window.hi + rounding)
+            kept.emplace_back(TextOnAxis(-1, s, window), marker->second);
     }
     ClearMarkers(form);
     for (size_t i = 0; i < kept.size() && static_cast<int>(i) + 1 < grid.RowCount(); ++i) {
-        grid.SetCell(kDistanceCol, static_cast<int>(i) + 1, CoordinateText(-1, kept[i].first, 0, distEnd));
+        grid.SetCell(kDistanceCol, static_cast<int>(i) + 1, kept[i].first);
         grid.SetCell(kDepthCol, static_cast<int>(i) + 1,
-                     CoordinateText(-1, kept[i].second, scan.depthStart, scan.depthEnd));
+                     TransformedText(kept[i].second, kept[i].second, depthWas, depthNow, false));
     }
 }
