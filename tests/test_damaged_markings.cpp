@@ -476,7 +476,15 @@ TEST(DamagedMarkingFiles, NeverReachTheWindowAsNonFiniteOrOversizedValues)
 
 // ---- windows that give way to the whole scan, and the dielectric button
 
-// A text marking file's scan block holding `s` in full precision.
+// The carried-scan marking file s.DZM beside the scan (ScanFiles::WriteCarryingMarking).
+void WriteCarryingMarking(const TestDir &dir, const QString &scan, bool binary, const QString &dielectric,
+                          const std::function<void(DztData &)> &change,
+                          const std::vector<MarkerCells> &markers = {{QStringLiteral("1.0"), QStringLiteral("0.5")}},
+                          const Patch &patch = {})
+{
+    ScanFiles::WriteCarryingMarking(dir, QStringLiteral("s.DZM"), scan, binary, dielectric, change, markers, patch);
+}
+
 TEST(DamagedMarkingFiles, WindowsThatGiveWayShowTheWholeScansAxes)
 {
     MainWindowFixture f;
@@ -543,7 +551,7 @@ TEST(DamagedMarkingFiles, WindowsThatGiveWayShowTheWholeScansAxes)
             if (!binary && !c.textToo)
                 continue;
             SCOPED_TRACE(std::string(c.label) + (binary ? ", binary" : ", text"));
-            ASSERT_NO_FATAL_FAILURE(ScanFiles::WriteCarryingMarking(dir, QStringLiteral("s.DZM"), scan, binary, QStringLiteral("6.25"), c.change));
+            ASSERT_NO_FATAL_FAILURE(WriteCarryingMarking(dir, scan, binary, QStringLiteral("6.25"), c.change));
             f.dialogs.shown.clear();
             ASSERT_GT(OpenDztDzm(w, scan), 0);
             ApplyLoadedFile(w);
@@ -605,7 +613,7 @@ TEST(DamagedMarkingFiles, TheDielectricButtonNamesTheConstantTheDepthsFollow)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
         if (c.change)
-            ASSERT_NO_FATAL_FAILURE(ScanFiles::WriteCarryingMarking(dir, QStringLiteral("s.DZM"), scan, c.binary, QString::fromLatin1(c.stored), c.change));
+            ASSERT_NO_FATAL_FAILURE(WriteCarryingMarking(dir, scan, c.binary, QString::fromLatin1(c.stored), c.change));
         else
             ScanFiles::WriteTextMarking(dir, QStringLiteral("s.DZM"), "URATE," + std::string(c.stored) + "\n");
         f.dialogs.shown.clear();
@@ -698,8 +706,8 @@ TEST(CarriedScans, KeepTheScaleOfTheirOwnDistanceAxis)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.label);
-        ASSERT_NO_FATAL_FAILURE(ScanFiles::WriteCarryingMarking(
-            dir, QStringLiteral("s.DZM"), scan, c.binary, QStringLiteral("6.25"),
+        ASSERT_NO_FATAL_FAILURE(WriteCarryingMarking(
+            dir, scan, c.binary, QStringLiteral("6.25"),
             [&](DztData &s) { s.header.scansPerMetre = c.headerScansPerMetre; },
             {{QStringLiteral("0.1"), QStringLiteral("0.5")}}));
         ASSERT_EQ(OpenPair(f, scan), QStringList());
@@ -771,7 +779,7 @@ TEST(CarriedScans, RangesStayWithinTheTracesTheScanHas)
     for (const auto &c : cases) {
         for (const bool binary : {true, false}) {
             SCOPED_TRACE(std::string(c.label) + (binary ? ", binary" : ", text"));
-            ASSERT_NO_FATAL_FAILURE(ScanFiles::WriteCarryingMarking(dir, QStringLiteral("s.DZM"), scan, binary, QStringLiteral("6.25"), [&](DztData &s) {
+            ASSERT_NO_FATAL_FAILURE(WriteCarryingMarking(dir, scan, binary, QStringLiteral("6.25"), [&](DztData &s) {
                 s.fullDistEnd = c.wholeLength;
                 s.distEnd = c.shownLength;
             }));
@@ -837,8 +845,8 @@ TEST(CarriedScans, RepairedWindowsBeyondTheLimitRefuseTheFile)
                     s.sampleWindowEnd = 1200;
                 }
             };
-            ASSERT_NO_FATAL_FAILURE(ScanFiles::WriteCarryingMarking(
-                dir, QStringLiteral("s.DZM"), scan, binary, QStringLiteral("6.25"),
+            ASSERT_NO_FATAL_FAILURE(WriteCarryingMarking(
+                dir, scan, binary, QStringLiteral("6.25"),
                 [&](DztData &s) {
                     windows(s);
                     s.depthStart = s.fullDepthStart = 0;
@@ -880,7 +888,7 @@ TEST(CarriedScans, ShiftCountsStayWithinTheirField)
     for (const int32_t stored : {kMax, kMax - 1}) {
         for (const bool binary : {true, false}) {
             SCOPED_TRACE(std::to_string(stored) + (binary ? ", binary" : ", text"));
-            ASSERT_NO_FATAL_FAILURE(ScanFiles::WriteCarryingMarking(dir, QStringLiteral("s.DZM"), scan, binary, QStringLiteral("6.25"),
+            ASSERT_NO_FATAL_FAILURE(WriteCarryingMarking(dir, scan, binary, QStringLiteral("6.25"),
                                                          [&](DztData &s) { s.shiftCount = stored; }));
             ASSERT_EQ(OpenPair(f, scan), QStringList());
             EXPECT_EQ(MainScan->shiftCount, kMax);
@@ -980,7 +988,7 @@ TEST(CarriedScans, FilesTheOpenTakesStaySaveableAfterEveryCommand)
                 if (c.gain)
                     PutF64(b, 57, std::stod(c.gain));
             };
-            ASSERT_NO_FATAL_FAILURE(ScanFiles::WriteCarryingMarking(dir, QStringLiteral("s.DZM"), scan, binary, QStringLiteral("6.25"), change,
+            ASSERT_NO_FATAL_FAILURE(WriteCarryingMarking(dir, scan, binary, QStringLiteral("6.25"), change,
                                                          {{QStringLiteral("0.1"), QStringLiteral("0.5")}}, patch));
             if (!binary && c.gain) {
                 QByteArray text = FileBytes(dir.Path(QStringLiteral("s.DZM")));
@@ -1068,8 +1076,8 @@ TEST(CarriedScans, AFlipThatWouldCarryAMarkerPastTheLimitIsNotTaken)
          false},
         {"carried axis from -10^9 m, a marker clicked on it and one at 10^9 m",
          [&] {
-             ScanFiles::WriteCarryingMarking(
-                 dir, QStringLiteral("s.DZM"), scan, true, QStringLiteral("6"),
+             WriteCarryingMarking(
+                 dir, scan, true, QStringLiteral("6"),
                  [](DztData &s) {
                      s.distStart = s.fullDistStart = -1e9;
                      s.distEnd = s.fullDistEnd = -1e9 + 2.4;
@@ -1119,8 +1127,8 @@ TEST(CarriedScans, AWindowNotInForceOpensFlipsAndSavesAsShown)
     const QString scan = dir.WriteScan(QStringLiteral("s.dzt"), p);
     for (const bool binary : {true, false}) {
         SCOPED_TRACE(binary ? "binary" : "text");
-        ASSERT_NO_FATAL_FAILURE(ScanFiles::WriteCarryingMarking(
-            dir, QStringLiteral("s.DZM"), scan, binary, QStringLiteral("9"),
+        ASSERT_NO_FATAL_FAILURE(WriteCarryingMarking(
+            dir, scan, binary, QStringLiteral("9"),
             [](DztData &s) {
                 s.traceWindowStart = 1;
                 s.traceWindowEnd = 2;

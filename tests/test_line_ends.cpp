@@ -142,23 +142,29 @@ struct Line : MainWindowFixture {
         Open();
     }
 
-    // "수평 시종점 변경" from the image menu; `fill` types into the dialog as
-    // it is shown, then "적 용" is pressed.
-    void Range(const std::function<void(TFDist &)> &fill = {})
+    // A range dialog from the image menu (`item`); `fill` types into it as it
+    // is shown, then "적 용" is pressed. No message comes.
+    template <typename RangeDialogType>
+    void RangeDialog(QAction *item, const std::function<void(RangeDialogType &)> &fill)
     {
         dialogs.modal.push_back([fill](QDialog &dialog) {
-            auto &d = dynamic_cast<TFDist &>(dialog);
+            auto &d = dynamic_cast<RangeDialogType &>(dialog);
             if (fill)
                 fill(d);
             QTest::mouseClick(d.AdvGlowButton2, Qt::LeftButton);
             return dialog.result();
         });
         dialogs.shown.clear();
-        w.N14->trigger();
+        item->trigger();
         EXPECT_EQ(dialogs.unanswered, 0);
         for (const auto &shown : dialogs.shown)
             EXPECT_EQ(shown.kind, QStringLiteral("modal")) << shown.text.toStdString();
     }
+
+    // "수평 시종점 변경".
+    void Range(const std::function<void(TFDist &)> &fill = {}) { RangeDialog(w.N14, fill); }
+    // "수직 시종점 변경".
+    void DepthRange(const std::function<void(TFDepth2 &)> &fill = {}) { RangeDialog(w.N23, fill); }
 
     // "유전율" with the constant typed into its input.
     void Dielectric(const QString &typed)
@@ -178,26 +184,23 @@ struct Line : MainWindowFixture {
             EXPECT_EQ(shown.kind, QStringLiteral("modal")) << shown.text.toStdString();
     }
 
-    // "수직 시종점 변경"; `fill` types into the dialog as it is shown, then
-    // "적 용" is pressed.
-    void DepthRange(const std::function<void(TFDepth2 &)> &fill = {})
-    {
-        dialogs.modal.push_back([fill](QDialog &dialog) {
-            auto &d = dynamic_cast<TFDepth2 &>(dialog);
-            if (fill)
-                fill(d);
-            QTest::mouseClick(d.AdvGlowButton2, Qt::LeftButton);
-            return dialog.result();
-        });
-        dialogs.shown.clear();
-        w.N23->trigger();
-        EXPECT_EQ(dialogs.unanswered, 0);
-        for (const auto &shown : dialogs.shown)
-            EXPECT_EQ(shown.kind, QStringLiteral("modal")) << shown.text.toStdString();
-    }
-
     // "수직 시종점 변경" confirmed as it opens.
     void DepthRangeAsShown() { DepthRange(); }
+
+    // "수평 시종점 변경" confirmed as it opens changes nothing: the window, its
+    // axes, the markers and the image's width stay.
+    void ExpectRangeAsOfferedChangesNothing()
+    {
+        const ShownState before = Shown(w);
+        const int width = w.Image321->width();
+        QString from, to;
+        Range([&](TFDist &d) {
+            from = d.edtFrom->text();
+            to = d.edtTo->text();
+        });
+        EXPECT_EQ(Shown(w), before) << "confirmed with " << from.toStdString() << " ----> " << to.toStdString();
+        EXPECT_EQ(w.Image321->width(), width);
+    }
 
     // "좌우 반전".
     void Flip()
@@ -351,14 +354,7 @@ TEST_P(LineEnds, StayOnTheLineThroughTheWindowsCommands)
     EXPECT_EQ(Shown(w), placed);
 
     // The range as its dialog opens: nothing changes, the image keeps its width.
-    const int width = w.Image321->width();
-    QString shownFrom, shownTo;
-    line.Range([&](TFDist &d) {
-        shownFrom = d.edtFrom->text();
-        shownTo = d.edtTo->text();
-    });
-    EXPECT_EQ(Shown(w), placed) << "confirmed with " << shownFrom.toStdString() << " ----> " << shownTo.toStdString();
-    EXPECT_EQ(w.Image321->width(), width);
+    line.ExpectRangeAsOfferedChangesNothing();
     // So does the vertical range, in the depth unit of the case.
     w.lblDepthUnit->Tag = c.distanceUnit == 0 ? 3 : c.distanceUnit;
     line.DepthRangeAsShown();
@@ -875,17 +871,9 @@ void DenseWindowAsOffered(Line &line, bool binary)
         {{QStringLiteral("0.1196"), QStringLiteral("0.5")}}));
     ASSERT_NO_FATAL_FAILURE(line.Open());
     ASSERT_EQ(MainScan->VisibleTraceCount(), 299);
-    const ShownState carried = Shown(w);
-    const int width = w.Image321->width();
     for (const int unit : {0, 1, 2}) {
         w.lblDistUnit->Tag = unit;
-        QString from, to;
-        line.Range([&](TFDist &d) {
-            from = d.edtFrom->text();
-            to = d.edtTo->text();
-        });
-        EXPECT_EQ(Shown(w), carried) << "confirmed with " << from.toStdString() << " ----> " << to.toStdString();
-        EXPECT_EQ(w.Image321->width(), width);
+        line.ExpectRangeAsOfferedChangesNothing();
     }
 }
 
@@ -958,43 +946,50 @@ TEST_P(Ranges, KeepMarkersOnTheirTracesAndEndsAsOffered)
 
 std::vector<RangeCase> RangeCases()
 {
-    const auto flip = [](bool binary) {
-        return [binary](Line &line) {
-            ASSERT_NO_FATAL_FAILURE(OpenCarriedFromFive(line, binary));
-            line.Flip();
-            // Mirrored: traces 28, 20 and 12 of the window 10..30 on 0..10 m.
-            EXPECT_EQ(MainScan->traceWindowStart, 10);
-            EXPECT_EQ(MainScan->VisibleTraceCount(), 20);
-            EXPECT_EQ(Distances(line.w), (std::vector<double>{9, 5, 1}));
-            const ShownState flipped = Shown(line.w);
-            ASSERT_NO_FATAL_FAILURE(line.SaveAndReopen());
-            EXPECT_EQ(Shown(line.w), flipped);
-            line.Flip();
-            EXPECT_EQ(Distances(line.w), (std::vector<double>{1, 5, 9}));
-            const std::vector<double> traces{TraceOf(1), TraceOf(5), TraceOf(9)};
-            EXPECT_EQ(traces, (std::vector<double>{12, 20, 28}));
-        };
-    };
-    const auto range = [](bool binary, int unit, const char *from) {
+    // The carried axis 5..15 m of OpenCarriedFromFive, a command, then the
+    // window and the markers as it must leave them, the markers on the
+    // traces given; so again after a save and an open.
+    const auto fromFive = [](bool binary, const std::function<void(Line &)> &command, int start,
+                             const std::vector<double> &distances, const std::vector<double> &traces) {
         return [=](Line &line) {
             ASSERT_NO_FATAL_FAILURE(OpenCarriedFromFive(line, binary));
-            line.w.lblDistUnit->Tag = unit;
-            line.Range([&](TFDist &d) { Type(d.edtFrom, QString::fromLatin1(from)); });
-            // From trace 12: the markers on traces 12, 20 and 28 at 0, 4 and 8 m.
-            EXPECT_EQ(MainScan->traceWindowStart, 12);
-            EXPECT_EQ(MainScan->VisibleTraceCount(), 18);
-            EXPECT_EQ(Distances(line.w), (std::vector<double>{0, 4, 8}));
-            const ShownState ranged = Shown(line.w);
+            command(line);
+            EXPECT_EQ(MainScan->traceWindowStart, start);
+            EXPECT_EQ(MainScan->traceWindowStart + MainScan->VisibleTraceCount(), 30);
+            EXPECT_EQ(Distances(line.w), distances);
+            std::vector<double> on;
+            for (const double d : Distances(line.w))
+                on.push_back(TraceOf(d));
+            EXPECT_EQ(on, traces);
+            const ShownState after = Shown(line.w);
             ASSERT_NO_FATAL_FAILURE(line.SaveAndReopen());
-            EXPECT_EQ(Shown(line.w), ranged);
+            EXPECT_EQ(Shown(line.w), after);
         };
     };
+    const auto flip = [](Line &line) { line.Flip(); };
+    const auto flipTwice = [](Line &line) {
+        line.Flip();
+        line.Flip();
+    };
+    const auto rangeFrom = [](int unit, const char *from) {
+        return [=](Line &line) {
+            line.w.lblDistUnit->Tag = unit;
+            line.Range([&](TFDist &d) { Type(d.edtFrom, QString::fromLatin1(from)); });
+        };
+    };
+    // Traces 12, 20 and 28 mirrored in 40 traces: 28, 20 and 12 of the
+    // window 10..30, at 9, 5 and 1 m of 0..10 m. From trace 12 (6.000 m):
+    // at 0, 4 and 8 m of 0..9 m.
+    const std::vector<double> onTheirTraces{12, 20, 28}, mirrored{28, 20, 12};
     const Scale carried{40, 2, 7}, dense{300, 2500, 7};
     return {
-        {"CarriedFromFive_Text_Flip", carried, flip(false)},
-        {"CarriedFromFive_Binary_Flip", carried, flip(true)},
-        {"CarriedFromFive_Text_RangeInMetres", carried, range(false, 0, "6.000")},
-        {"CarriedFromFive_Binary_RangeInCentimetres", carried, range(true, 1, "600.0")},
+        {"CarriedFromFive_Text_Flip", carried, fromFive(false, flip, 10, {9, 5, 1}, mirrored)},
+        {"CarriedFromFive_Binary_Flip", carried, fromFive(true, flip, 10, {9, 5, 1}, mirrored)},
+        {"CarriedFromFive_Text_FlipTwice", carried, fromFive(false, flipTwice, 10, {1, 5, 9}, onTheirTraces)},
+        {"CarriedFromFive_Text_RangeInMetres", carried,
+         fromFive(false, rangeFrom(0, "6.000"), 12, {0, 4, 8}, onTheirTraces)},
+        {"CarriedFromFive_Binary_RangeInCentimetres", carried,
+         fromFive(true, rangeFrom(1, "600.0"), 12, {0, 4, 8}, onTheirTraces)},
         {"DepthEndAsOffered_1000at37_Centimetres", kLines[1], [](Line &l) { DepthStartOnly(l, 1, 0.1); }},
         {"DepthEndAsOffered_301at24_Millimetres", kLines[0], [](Line &l) { DepthStartOnly(l, 2, 0.1); }},
         {"DepthEndAsOffered_301at24_Nanoseconds", kLines[0], [](Line &l) { DepthStartOnly(l, 3, 0.1); }},

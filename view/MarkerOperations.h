@@ -49,8 +49,9 @@ void DeleteMarkerRows(TF1 &form, int first, int count);
 // Marks the markers whose pixel on the image lies inside the rectangle
 // (left edge and both horizontal edges included, right edge excluded; a
 // rectangle that reaches the image's last pixel column or row reaches its
-// edge, and takes the markers drawn there) and asks "<n> 개의 마커를 삭제할까요?" (caption "확인"); Yes removes them, No
-// gives the rows their numbers back. Sets MarkingModified in every case.
+// edge, and takes the markers drawn there) and asks "<n> 개의 마커를
+// 삭제할까요?" (caption "확인"); Yes removes them, No gives the rows their
+// numbers back. Sets MarkingModified in every case.
 void DeleteMarkersInRect(TF1 &form, double x1, double y1, double x2, double y2);
 
 // Row of the first marker within both tolerances (inclusive), or -1. Rows
