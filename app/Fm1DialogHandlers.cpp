@@ -229,8 +229,9 @@ void TF1::N14Click(QObject *)
     // The image keeps its scale on the screen: the zoom's width for the
     // traces now shown (the original-size view draws them one pixel each).
     if (!N24->Checked()) {
-        const double shown = zoom ? ZoomedImageWidth(*zoom, end - first)
-                                  : std::trunc(width * double(end - first) / double(e - a));
+        const double shown = zoom     ? ZoomedImageWidth(*zoom, end - first)
+                             : e > a ? std::trunc(width * double(end - first) / double(e - a))
+                                     : width;
         if (shown >= 1 && shown <= QWIDGETSIZE_MAX)
             Image321->resize(static_cast<int>(shown), Image321->height());
     }
