@@ -40,6 +40,7 @@ enum class Placed {
     ReleasedBelow,       // released below it
     ReleasedBelowRight,  // released past the bottom-right corner
     LastColumnZoomed,    // a click in the last pixel column at the largest zoom
+    LastRowClicked,      // a click in the last pixel row
     FlippedOnce,         // a click on the first trace, then "좌우 반전"
     FlippedTwice,        // the same, flipped back
     Carried,             // in the marking file beside the scan, as earlier builds saved it
@@ -52,6 +53,7 @@ const char *Name(Placed p)
     case Placed::ReleasedBelow: return "ReleasedBelow";
     case Placed::ReleasedBelowRight: return "ReleasedBelowRight";
     case Placed::LastColumnZoomed: return "LastColumnZoomed";
+    case Placed::LastRowClicked: return "LastRowClicked";
     case Placed::FlippedOnce: return "FlippedOnce";
     case Placed::FlippedTwice: return "FlippedTwice";
     case Placed::Carried: return "Carried";
@@ -260,6 +262,12 @@ struct Line : MainWindowFixture {
             QTest::mouseClick(w.Image321, Qt::LeftButton, {}, QPoint(w.Image321->width() - 1, midY));
             break;
         }
+        case Placed::LastRowClicked:
+            Marking();
+            ScrollToTheRightEnd();
+            QTest::mouseClick(w.Image321, Qt::LeftButton, {}, QPoint(image.width() - 60, image.height() - 1));
+            ASSERT_EQ(MarkerList(w).size(), 1u);
+            break;
         case Placed::FlippedOnce:
         case Placed::FlippedTwice:
             Marking();
@@ -395,8 +403,9 @@ TEST_P(LineEnds, StayOnTheLineThroughTheWindowsCommands)
 std::vector<EndCase> EndCases()
 {
     std::vector<EndCase> cases;
-    const Placed all[] = {Placed::ReleasedRight, Placed::ReleasedBelow, Placed::ReleasedBelowRight,
-                          Placed::LastColumnZoomed, Placed::FlippedOnce, Placed::FlippedTwice, Placed::Carried};
+    const Placed all[] = {Placed::ReleasedRight,    Placed::ReleasedBelow,  Placed::ReleasedBelowRight,
+                          Placed::LastColumnZoomed, Placed::LastRowClicked, Placed::FlippedOnce,
+                          Placed::FlippedTwice,     Placed::Carried};
     for (size_t i = 0; i < std::size(kLines); ++i)
         for (const Placed p : all)
             cases.push_back({kLines[i], static_cast<int>(i), p});
@@ -497,7 +506,8 @@ std::vector<RectCase> RectCases()
     for (const Scale &scale : {kLines[0], kLines[1]})
         for (const auto &[placed, n] : {std::pair{Placed::ReleasedRight, 1}, std::pair{Placed::ReleasedBelow, 1},
                                         std::pair{Placed::ReleasedBelowRight, 1}, std::pair{Placed::LastColumnZoomed, 1},
-                                        std::pair{Placed::FlippedOnce, 1}, std::pair{Placed::Carried, 2}})
+                                        std::pair{Placed::LastRowClicked, 1}, std::pair{Placed::FlippedOnce, 1},
+                                        std::pair{Placed::Carried, 2}})
             for (const Release release : {Release::PastTheEdge, Release::OnTheLastPixel, Release::OnePixelShort})
                 cases.push_back({scale, placed, static_cast<size_t>(n), release});
     return cases;
