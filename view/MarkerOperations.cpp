@@ -176,9 +176,15 @@ void AddMarker(TF1 &form, double distanceM, double depthM)
     }
     // To the millimetre; at an end of an axis that is not whole millimetres
     // long, the millimetre on the axis.
+    // A value away from the axes (no click gives one) is stored as it is.
     const MarkerAxes axes = MarkerAxes::Of(*MainScan);
-    grid.SetCell(kDistanceCol, row, TextOnAxis(3, distanceM, axes.distWindow));
-    grid.SetCell(kDepthCol, row, TextOnAxis(3, depthM, axes.depthWindow));
+    const auto clicked = [](double metres, AxisSpan axis) {
+        if (metres >= axis.lo - kPastTheEndM && metres <= axis.hi + kPastTheEndM)
+            return TextOnAxis(3, metres, axis);
+        return NumberFormat::FormatFloat(NumberMask3, metres);
+    };
+    grid.SetCell(kDistanceCol, row, clicked(distanceM, axes.distWindow));
+    grid.SetCell(kDepthCol, row, clicked(depthM, axes.depthWindow));
     RebuildMarkerTable(form);
     UpdateMarkerLayer(form);
     MarkingModified = true;
