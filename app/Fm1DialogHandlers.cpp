@@ -190,17 +190,14 @@ void TF1::N14Click(QObject *)
     // end as "LabelTD" shows it, then the boundary nearest the value. Any
     // other value counts the whole traces up to it.
     const RangeUnit unit = dialog->Unit();
-    const auto readsAs = [&unit](double metres, double shownMetres) {
-        return unit.Format(metres) == unit.Format(shownMetres);
-    };
     const auto boundary = [&](double typedM, double keptM, double offered, int offeredTrace) {
-        if (readsAs(typedM, offered))
+        if (unit.ReadsAs(typedM, offered))
             return double(offeredTrace);
-        if (readsAs(keptM, whole))
+        if (unit.ReadsAs(keptM, whole))
             return double(traces);
         const double at = std::min(keptM * s, double(traces));
         const double nearest = std::nearbyint(at);
-        return readsAs(keptM, nearest / s) ? nearest : std::trunc(at);
+        return unit.ReadsAs(keptM, nearest / s) ? nearest : std::trunc(at);
     };
     const int first = static_cast<int>(boundary(typed->first, from, dialog->DistFrom, a));
     const int end = static_cast<int>(boundary(typed->second, to, dialog->DistTo, e));
@@ -263,8 +260,8 @@ void TF1::N23Click(QObject *)
     // the axis's ends off the markers on them); confirmed as offered,
     // nothing changes.
     const RangeUnit unit = dialog->Unit();
-    const bool startAsOffered = unit.Format(dialog->DepthFrom) == unit.Format(MainScan->depthStart);
-    const bool endAsOffered = unit.Format(dialog->DepthTo) == unit.Format(MainScan->depthEnd);
+    const bool startAsOffered = unit.ReadsAs(dialog->DepthFrom, MainScan->depthStart);
+    const bool endAsOffered = unit.ReadsAs(dialog->DepthTo, MainScan->depthEnd);
     if (startAsOffered && endAsOffered)
         return;
     const double from = startAsOffered ? MainScan->depthStart : dialog->DepthFrom;

@@ -12,6 +12,9 @@ struct RangeUnit {
     double perMetre = 1;
 
     QString Format(double metres) const;
+    // True when both show as the same text: a value typed as the dialog
+    // shows shownMetres names it.
+    bool ReadsAs(double metres, double shownMetres) const { return Format(metres) == Format(shownMetres); }
     // The shown text back in metres; nullopt when it is not a number.
     std::optional<double> ToMetres(const QString &text) const;
     // A span of two shown values, formatted without conversion; a null string

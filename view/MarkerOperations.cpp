@@ -37,9 +37,7 @@ QString TextOnAxis(int decimals, double value, AxisSpan axis)
 // nearest it on the axis where its own text would read back past it.
 double StoredEnd(double end, AxisSpan axis)
 {
-    if (!std::isfinite(axis.lo) || !std::isfinite(axis.hi))
-        return end;
-    return NumberFormat::ParseFloat(NumberFormat::TextWithin(-1, end, axis.lo, axis.hi)).value_or(end);
+    return NumberFormat::ParseFloat(TextOnAxis(-1, end, axis)).value_or(end);
 }
 
 // An axis before a command, with the values its ends are stored as: a
@@ -175,8 +173,8 @@ void AddMarker(TF1 &form, double distanceM, double depthM)
         row = grid.RowCount() - 1;
     }
     // To the millimetre; at an end of an axis that is not whole millimetres
-    // long, the millimetre on the axis.
-    // A value away from the axes (no click gives one) is stored as it is.
+    // long, the millimetre on the axis. A value away from the axes (no click
+    // gives one) is stored as it is.
     const MarkerAxes axes = MarkerAxes::Of(*MainScan);
     const auto clicked = [](double metres, AxisSpan axis) {
         if (metres >= axis.lo - kPastTheEndM && metres <= axis.hi + kPastTheEndM)
