@@ -219,8 +219,19 @@ void TF1::N14Click(QObject *)
     MainScan->SetTraceWindow(first, end);
     // Markers move by the whole traces the start moved, counted from the
     // start of the axis shown, so that they stay on their objects; those
-    // outside the new window go.
-    TransformMarkers(*this, kTransformShiftCrop, before.distWindow.lo + (first - a) / s, before);
+    // outside the new window go, but for those the table shows at or
+    // between the values typed: a range typed at a marker keeps it. A value
+    // left as offered counts as the value offered; one past an end of the
+    // line, as that end. A marker reads as the dialog would show its place
+    // on the line.
+    const double keepFrom = unit.ReadsAs(typed->first, dialog->DistFrom) ? dialog->DistFrom : from;
+    const double keepTo = unit.ReadsAs(typed->second, dialog->DistTo) ? dialog->DistTo : to;
+    const double lineOrigin = a / s - before.distWindow.lo;
+    const auto shownWithinTyped = [&](double distance) {
+        const std::optional<double> reads = unit.ToMetres(unit.Format(distance + lineOrigin));
+        return reads && *reads >= keepFrom && *reads <= keepTo;
+    };
+    TransformMarkers(*this, kTransformShiftCrop, before.distWindow.lo + (first - a) / s, before, shownWithinTyped);
     RebuildMarkerTable(*this);
     DrawDzt(*this, true);
     // The image keeps its scale on the screen: the zoom's width for the

@@ -317,12 +317,14 @@ void Type(QLineEdit *edit, const QString &text)
     ASSERT_EQ(edit->text(), text);
 }
 
-// A case's name: its line and how its marker was placed.
-std::string CaseName(const Scale &line, Placed placed)
+// A line's name: its traces and traces per metre.
+std::string LineName(const Scale &line)
 {
-    return std::to_string(line.traces) + "at" + std::to_string(static_cast<int>(line.scansPerMetre)) + "_" +
-           Name(placed);
+    return std::to_string(line.traces) + "at" + std::to_string(static_cast<int>(line.scansPerMetre));
 }
+
+// A case's name: its line and how its marker was placed.
+std::string CaseName(const Scale &line, Placed placed) { return LineName(line) + "_" + Name(placed); }
 
 struct EndCase {
     Scale line;
@@ -608,7 +610,8 @@ class OffTheAxes : public testing::TestWithParam<OffCase> {};
 // the range by the traces its start moved), never pulled onto an end, and a
 // command and its inverse bring it back to its value to 15 digits. A marker
 // on the window's end, or within half a millimetre past the line's end,
-// stays on that end.
+// stays on that end; so does one the range puts within half a millimetre
+// beside its new window.
 TEST_P(OffTheAxes, StaysWhereItLies)
 {
     using NumberFormat::FloatToStr;
@@ -695,14 +698,17 @@ TEST_P(OffTheAxes, StaysWhereItLies)
         const DztData &after = *MainScan;
         // Where the command puts every marker.
         Marker moved = m;
-        bool kept = true;
+        bool kept = true, ontoAnEnd = CountsAsOnAnAxis(c);
         switch (c.command) {
         case Command::Constant81AndBack:
         case Command::MillionfoldConstantAndBack:
         case Command::SameConstant: moved.depth = after.depthEnd / before.depthEnd * m.depth; break;
         case Command::HorizontalRange:
             moved.distance = m.distance - (after.traceWindowStart - before.traceWindowStart) / after.DistanceScale();
-            kept = moved.distance >= 0 && moved.distance <= after.distEnd;
+            // Within half a millimetre beside the new window it stays, on
+            // the end it lies past.
+            kept = moved.distance >= -0.0005 && moved.distance <= after.distEnd + 0.0005;
+            ontoAnEnd = ontoAnEnd || (distance && (moved.distance < 0 || moved.distance > after.distEnd));
             break;
         case Command::FlipTwice: moved.distance = after.distEnd - m.distance; break;
         }
@@ -718,7 +724,7 @@ TEST_P(OffTheAxes, StaysWhereItLies)
         const double v = coordinate(now.at(0));
         const double lo = distance ? after.distStart : after.depthStart;
         const double hi = distance ? after.distEnd : after.depthEnd;
-        if (CountsAsOnAnAxis(c)) {
+        if (ontoAnEnd) {
             // On the end it lay on, or on the one the flip mirrors it to.
             EXPECT_GE(v, lo) << std::setprecision(17) << v;
             EXPECT_LE(v, hi) << std::setprecision(17) << v << " past " << hi;
@@ -1013,5 +1019,265 @@ std::vector<RangeCase> RangeCases()
 
 INSTANTIATE_TEST_SUITE_P(Lines, Ranges, testing::ValuesIn(RangeCases()),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// ---- a range typed at a marker
+
+// What a horizontal range does with a marker: moves it by the whole traces
+// its start moved, puts it onto the new window's start or end, or drops it.
+enum class Fate { Moved, OnStart, OnEnd, Dropped };
+
+// One range typed at markers: the markers as placed (in the table's order),
+// the texts typed into the dialog (a null text leaves the value as offered),
+// the window it must give and what becomes of each marker.
+struct TypedRange {
+    QString from, to;
+    int first = 0, end = 0;
+    std::vector<Fate> fates;
+};
+
+struct AtMarkerCase {
+    std::string name;
+    Scale line;
+    int unit;  // distance unit of the table and the dialog
+    // Places the markers (the scan open, the unit set) and says what to type.
+    std::function<TypedRange(Line &)> place;
+};
+
+void PrintTo(const AtMarkerCase &c, std::ostream *os) { *os << c.name; }
+
+// A marking click on the boundary of `trace` (the start of that trace), in
+// view.
+void ClickAtTrace(Line &line, int trace)
+{
+    TF1 &w = line.w;
+    line.Marking();
+    const int x = static_cast<int>(std::lround(trace * double(w.Image321->width()) / MainScan->VisibleTraceCount()));
+    QScrollBar *bar = w.ScrollBox1->horizontalScrollBar();
+    bar->setValue(std::clamp(x - 200, 0, bar->maximum()));
+    QApplication::processEvents();
+    const size_t before = MarkerList(w).size();
+    QTest::mouseClick(w.Image321, Qt::LeftButton, {}, QPoint(x, w.Image321->height() / 2));
+    ASSERT_EQ(MarkerList(w).size(), before + 1) << "no marker at trace " << trace;
+}
+
+// The distance the table shows for the marker in `row`.
+QString TableDistance(const TF1 &w, int row) { return w.Grid1->Cell(1, row); }
+
+// Markers carried in a text marking file beside the scan (the whole line
+// shown), at half the depth.
+void OpenCarryingMarkers(Line &line, const std::vector<const char *> &distances)
+{
+    using NumberFormat::FloatToStr;
+    QString lines = QStringLiteral("URATE,%1\nCNT,%2\n").arg(line.w.btnURATE->Hint()).arg(distances.size());
+    for (const char *d : distances)
+        lines += QStringLiteral("%1,%2\n").arg(QLatin1String(d), FloatToStr(MainScan->depthEnd / 2));
+    ScanFiles::WriteTextMarking(line.dir, QStringLiteral("line.DZM"), lines.toStdString());
+    ASSERT_NO_FATAL_FAILURE(line.Open());
+    ASSERT_EQ(MarkerList(line.w).size(), distances.size());
+}
+
+class AtAMarker : public testing::TestWithParam<AtMarkerCase> {};
+
+// "수평 시종점 변경" typed at the value the table shows for a marker keeps that
+// marker: a marker the table shows at or between the typed start and end,
+// or within half a millimetre of the new window's ends, stays, on the end
+// it lies past; the others outside the window go, those inside move by the
+// whole traces the start moved. So again after a save and an open.
+TEST_P(AtAMarker, TheRangeKeepsTheMarkerItWasTypedAt)
+{
+    const AtMarkerCase c = GetParam();
+    Line line(c.line);
+    TF1 &w = line.w;
+    ASSERT_NO_FATAL_FAILURE(line.Open());
+    w.lblDistUnit->Tag = c.unit;
+    TypedRange r;
+    ASSERT_NO_FATAL_FAILURE(r = c.place(line));
+    w.lblDistUnit->Tag = c.unit;
+    const std::vector<Marker> placed = MarkerList(w);
+    ASSERT_EQ(placed.size(), r.fates.size());
+    ASSERT_EQ(MainScan->traceWindowStart, 0);
+    const double s = MainScan->DistanceScale();
+
+    line.Range([&](TFDist &d) {
+        if (!r.from.isNull())
+            Type(d.edtFrom, r.from);
+        if (!r.to.isNull())
+            Type(d.edtTo, r.to);
+    });
+    EXPECT_EQ(MainScan->traceWindowStart, r.first);
+    EXPECT_EQ(MainScan->traceWindowStart + MainScan->VisibleTraceCount(), r.end);
+    ExpectOnTheShownAxes(w);
+
+    std::vector<Marker> expected;
+    std::vector<Fate> fates;
+    for (size_t i = 0; i < placed.size(); ++i) {
+        if (r.fates[i] == Fate::Dropped)
+            continue;
+        Marker m = placed[i];
+        m.distance -= r.first / s;
+        expected.push_back(m);
+        fates.push_back(r.fates[i]);
+    }
+    const std::vector<Marker> now = MarkerList(w);
+    ASSERT_EQ(now.size(), expected.size()) << "typed " << r.from.toStdString() << " ----> " << r.to.toStdString();
+    const double end = MainScan->distEnd;
+    for (size_t i = 0; i < now.size(); ++i) {
+        SCOPED_TRACE("marker " + std::to_string(i + 1) + " of those kept");
+        const double d = now[i].distance;
+        switch (fates[i]) {
+        case Fate::Moved: EXPECT_EQ(Text(d), Text(expected[i].distance)); break;
+        case Fate::OnStart: EXPECT_LE(std::fabs(d - MainScan->distStart), 1e-12) << std::setprecision(17) << d; break;
+        case Fate::OnEnd: EXPECT_LE(end - d, 1e-12 * std::max(1.0, end)) << std::setprecision(17) << d; break;
+        case Fate::Dropped: break;
+        }
+        // Never farther than a trace and half a millimetre from where it lay.
+        EXPECT_LT(std::fabs(d - expected[i].distance), 1 / s + 0.0005);
+        EXPECT_EQ(Text(now[i].depth), Text(expected[i].depth));
+    }
+
+    const ShownState after = Shown(w);
+    ASSERT_NO_FATAL_FAILURE(line.SaveAndReopen());
+    EXPECT_EQ(Shown(w), after);
+}
+
+// How the grid rows come to their markers before the range.
+enum class Before { Clicked, Zoomed, Reopened };
+
+const char *Name(Before b)
+{
+    switch (b) {
+    case Before::Clicked: return "Clicked";
+    case Before::Zoomed: return "Zoomed";
+    case Before::Reopened: return "Reopened";
+    }
+    return "?";
+}
+
+std::vector<AtMarkerCase> AtMarkerCases()
+{
+    std::vector<AtMarkerCase> cases;
+    const char *unitNames[] = {"M", "Cm", "Mm"};
+    // Lines at 24, 37 and 7 traces per metre, none a whole number of
+    // millimetres long, each with a trace whose start a click stores past
+    // it (the end typed at it) and one whose start it stores before it (the
+    // start typed at it).
+    const struct {
+        Scale line;
+        int pastTrace, beforeTrace;
+    } lines[] = {{{301, 24, 8}, 10, 20}, {{1000, 37, 7}, 20, 10}, {{150, 7, 7}, 10, 11}};
+    for (const auto &l : lines)
+        for (int unit = 0; unit < 3; ++unit)
+            for (const Before before : {Before::Clicked, Before::Zoomed, Before::Reopened})
+                for (const bool atEnd : {true, false}) {
+                    const int k = atEnd ? l.pastTrace : l.beforeTrace;
+                    const int traces = l.line.traces;
+                    const std::string name = LineName(l.line) + "_" + unitNames[unit] + "_" + Name(before) + (atEnd ? "_EndAt" : "_StartAt") +
+                                             "Trace" + std::to_string(k);
+                    cases.push_back({name, l.line, unit, [=](Line &line) {
+                                         TF1 &w = line.w;
+                                         if (before == Before::Zoomed)
+                                             for (int i = 0; i < 3; ++i)
+                                                 QTest::keyClick(w.AdvTrackBar1, Qt::Key_Right);
+                                         // The marker aimed at, one inside the window the range
+                                         // names and one outside it, eight traces away (beyond
+                                         // the click's reach of the first).
+                                         const int inside = atEnd ? k - 8 : k + 8, outside = atEnd ? k + 8 : k - 8;
+                                         for (const int trace : {k, inside, outside})
+                                             ClickAtTrace(line, trace);
+                                         if (before == Before::Reopened) {
+                                             line.SaveAndReopen();
+                                             w.lblDistUnit->Tag = unit;
+                                             RebuildMarkerTable(w);
+                                         }
+                                         // Stored to the millimetre, beside the trace's start, on
+                                         // the side outside the window.
+                                         const double d = MarkerList(w).at(0).distance, boundary = k / MainScan->DistanceScale();
+                                         EXPECT_TRUE(atEnd ? d > boundary : d < boundary) << d << " at " << boundary;
+                                         TypedRange r;
+                                         (atEnd ? r.to : r.from) = TableDistance(w, 1);
+                                         r.first = atEnd ? 0 : k;
+                                         r.end = atEnd ? k : traces;
+                                         r.fates = {atEnd ? Fate::OnEnd : Fate::OnStart, Fate::Moved, Fate::Dropped};
+                                         return r;
+                                     }});
+                }
+    for (int unit = 0; unit < 3; ++unit) {
+        const std::string u = unitNames[unit];
+        // A click at trace 1 flipped lies 0.027 mm past trace 999 of 1,000.
+        cases.push_back({"1000at37_" + u + "_FlippedEndAtTrace999", {1000, 37, 7}, unit, [](Line &line) {
+                             ClickAtTrace(line, 1);
+                             line.Flip();
+                             return TypedRange{{}, TableDistance(line.w, 1), 0, 999, {Fate::OnEnd}};
+                         }});
+        // 800 traces per metre: a click at trace 594 is stored 0.742, which
+        // no trace shows; the range counts the traces up to it, to 593.
+        cases.push_back({"1001at800_" + u + "_DenseEndAtTrace594", {1001, 800, 7}, unit, [](Line &line) {
+                             ClickAtTrace(line, 594);
+                             EXPECT_EQ(MarkerList(line.w).at(0).distance, 0.742);
+                             return TypedRange{{}, TableDistance(line.w, 1), 0, 593, {Fate::OnEnd}};
+                         }});
+        // A start typed a millimetre past the marker's text names the
+        // marker's trace (the whole traces up to 0.834 m): the marker lies
+        // 0.33 mm before the window's start.
+        cases.push_back({"301at24_" + u + "_StartCountedToTrace20", {301, 24, 8}, unit, [unit](Line &line) {
+                             ClickAtTrace(line, 20);
+                             return TypedRange{DistRangeUnit(unit).Format(0.834), {}, 20, 301, {Fate::OnStart}};
+                         }});
+    }
+    const Scale line24{301, 24, 8};
+    // An earlier build stored a click at the end of the window 0..10 as
+    // 0.417, 0.33 mm past it; a range from trace 1 with the end as offered
+    // keeps it on the new end.
+    for (const bool binary : {false, true})
+        cases.push_back({std::string("301at24_M_EarlierBuildsWindowEnd_") + (binary ? "Binary" : "Text"), line24, 0,
+                         [binary](Line &line) {
+                             [&] {
+                                 ASSERT_NO_FATAL_FAILURE(ScanFiles::WriteCarryingMarking(
+                                     line.dir, QStringLiteral("line.DZM"), line.scan, binary, QStringLiteral("8"),
+                                     [](DztData &s) {
+                                         s.traceWindowEnd = 10;
+                                         s.distEnd = 10 / 24.0;
+                                     },
+                                     {{QStringLiteral("0.2"), QStringLiteral("0.5")},
+                                      {QStringLiteral("0.417"), QStringLiteral("0.5")}}));
+                                 ASSERT_NO_FATAL_FAILURE(line.Open());
+                                 ASSERT_EQ(MainScan->VisibleTraceCount(), 10);
+                             }();
+                             return TypedRange{QStringLiteral("0.042"), {}, 1, 10, {Fate::Moved, Fate::OnEnd}};
+                         }});
+    // Tolerances just inside and just outside, carried in a file: a marker
+    // is kept within half a millimetre of the window's ends, or where the
+    // table shows it at or between the typed values; one shown a millimetre
+    // past both goes.
+    const auto carried = [line24](const char *name, std::vector<const char *> distances, TypedRange r) {
+        return AtMarkerCase{std::string("301at24_M_Carried_") + name, line24, 0, [=](Line &line) {
+                                [&] { ASSERT_NO_FATAL_FAILURE(OpenCarryingMarkers(line, distances)); }();
+                                return r;
+                            }};
+    };
+    // The end typed with a fourth digit names trace 10 (0.41667): 0.4171 is
+    // 0.43 mm past it, 0.4172 0.53 mm past and shown 0.417, past the typed
+    // 0.4167.
+    cases.push_back(carried("EndTypedToATenthMm", {"0.2", "0.4171", "0.4172"},
+                            {{}, QStringLiteral("0.4167"), 0, 10, {Fate::Moved, Fate::OnEnd, Fate::Dropped}}));
+    // Typed 0.417: 0.4174 is shown 0.417 (0.73 mm past the end); 0.4176 is
+    // shown 0.418; 0.418 lies a millimetre past the typed end.
+    cases.push_back(carried("EndTypedAsShown", {"0.4174", "0.4176", "0.418"},
+                            {{}, QStringLiteral("0.417"), 0, 10, {Fate::OnEnd, Fate::Dropped, Fate::Dropped}}));
+    // The start typed 0.834 names trace 20 (0.83333): 0.8329 lies 0.43 mm
+    // before it, 0.8326 0.73 mm before and shown below the typed start.
+    cases.push_back(carried("StartCountedToTrace20", {"0.8326", "0.8329", "0.8335"},
+                            {QStringLiteral("0.834"), {}, 20, 301, {Fate::Dropped, Fate::OnStart, Fate::Moved}}));
+    // An end typed past the line's end counts as the line's end: a marker
+    // carried far past the line, or 1.33 mm past its end, still goes; one
+    // 0.23 mm past its end stays on it.
+    cases.push_back(carried("EndTypedPastTheLine", {"12.5419", "12.543", "20"},
+                            {QStringLiteral("0.042"), QStringLiteral("30.000"), 1, 301,
+                             {Fate::OnEnd, Fate::Dropped, Fate::Dropped}}));
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, AtAMarker, testing::ValuesIn(AtMarkerCases()),
+                         [](const auto &info) { return info.param.name; });
 
 }  // namespace

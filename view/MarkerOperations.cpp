@@ -301,7 +301,8 @@ MarkerAxes MarkerAxes::Of(const DztData &scan)
     return axes;
 }
 
-void TransformMarkers(TF1 &form, int mode, double value, const MarkerAxes &before)
+void TransformMarkers(TF1 &form, int mode, double value, const MarkerAxes &before,
+                      const std::function<bool(double)> &keep)
 {
     StringGrid &grid = *form.Grid1;
     if (grid.Tag == 1)
@@ -339,7 +340,7 @@ void TransformMarkers(TF1 &form, int mode, double value, const MarkerAxes &befor
     // A marker that lay on the line keeps its trace: one at the new
     // window's start or end, up to the rounding of the subtraction, stays
     // on it; one past the line's end by the table's last digit counts as
-    // at that end. Any other is kept only within 0..distEnd.
+    // at that end. Any other is moved as it is.
     const AxisSpan window = after.distWindow;
     std::vector<std::pair<QString, double>> kept;  // distance text, depth
     for (int r = 1; r < end; ++r) {
@@ -347,18 +348,23 @@ void TransformMarkers(TF1 &form, int mode, double value, const MarkerAxes &befor
         if (!marker)
             continue;  // no number: dropped with the cropped ones
         const double d = marker->first;
-        const Placement p = PlaceOnAxes(d, distWas, kPastTheEndM);
-        if (p.on == Placement::On::Nothing) {
-            const double s = d - value;
-            if (s >= window.lo && s <= window.hi)
-                kept.emplace_back(NumberFormat::FloatToStr(s), marker->second);
+        const bool onTheLine = PlaceOnAxes(d, distWas, kPastTheEndM).on != Placement::On::Nothing;
+        const double at = onTheLine ? std::clamp(d, before.distWhole.lo, before.distWhole.hi) : d;
+        const double s = at - value;
+        const double rounding =
+            onTheLine ? 1e-13 * std::max({1.0, std::fabs(at), std::fabs(value), std::fabs(window.hi)}) : 0;
+        if (s >= window.lo - rounding && s <= window.hi + rounding) {
+            kept.emplace_back(onTheLine ? TextOnAxis(-1, s, window) : NumberFormat::FloatToStr(s), marker->second);
             continue;
         }
-        const double on = std::clamp(d, before.distWhole.lo, before.distWhole.hi);
-        const double s = on - value;
-        const double rounding = 1e-13 * std::max({1.0, std::fabs(on), std::fabs(value), std::fabs(window.hi)});
-        if (s >= window.lo - rounding && s <= window.hi + rounding)
-            kept.emplace_back(TextOnAxis(-1, s, window), marker->second);
+        // Beside the window: a marker within the table's last digit of its
+        // ends (a click is stored to the millimetre, up to half of one
+        // beside the trace it was aimed at), or one the caller keeps, goes
+        // onto the end it lies past, so that a range never drops the marker
+        // it was typed at.
+        const bool besideAnEnd = s >= window.lo - kPastTheEndM && s <= window.hi + kPastTheEndM;
+        if (besideAnEnd || (keep && keep(d)))
+            kept.emplace_back(TextOnAxis(-1, s < window.lo ? window.lo : window.hi, window), marker->second);
     }
     ClearMarkers(form);
     for (size_t i = 0; i < kept.size() && static_cast<int>(i) + 1 < grid.RowCount(); ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 class DztData;
@@ -75,7 +76,14 @@ bool MarkerDistancesFlippable(const TF1 &form, double distStartBefore, double di
 // end of the scan's whole axis) is written so that it reads back on the same
 // axis after, an end on the end it goes to; every other marker is moved as
 // the mode says and written as the 15-digit text of the result.
+//
+// The crop keeps, besides the markers the shift puts into the new window,
+// those it puts within half a millimetre of the window's ends and those for
+// which `keep` (given the distance before the command) holds; a kept marker
+// outside the window goes onto the end it lies past. Every other marker
+// outside the window is dropped.
 constexpr int kTransformFlip = 0;        // distance := distEnd - (distance - the start before)
 constexpr int kTransformDepthScale = 1;  // depth := value x depth
 constexpr int kTransformShiftCrop = 2;   // distance -= value; markers outside 0..distEnd dropped
-void TransformMarkers(TF1 &form, int mode, double value, const MarkerAxes &before);
+void TransformMarkers(TF1 &form, int mode, double value, const MarkerAxes &before,
+                      const std::function<bool(double)> &keep = {});
