@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,14 @@ void MainWindowFixture::ShowWindow()
     form->show();
     // On an X server the window reaches the screen a little later; with the
     // whole suite's windows on one virtual server, at times seconds later.
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get(), 20000));
+    // Its first activation (queued by the show) may open the command line's
+    // files meanwhile, and a test may close the window from a message that
+    // opening shows: the window can then close before the server ever
+    // exposes it. Either ends the wait, whichever order the events come in.
+    const bool exposedOrClosed = QTest::qWaitFor(
+        [this] { return !form->isVisible() || (form->windowHandle() && form->windowHandle()->isExposed()); },
+        20000);
+    EXPECT_TRUE(exposedOrClosed) << "the window neither reached the screen nor closed";
     QApplication::processEvents();
 }
 

@@ -14,7 +14,8 @@ struct MainWindowFixture {
     ~MainWindowFixture();
 
     // Shows the window at a size that leaves room for the image, the start-up
-    // picture closed, and waits until the window is on the screen.
+    // picture closed, and waits until the window is on the screen, or has
+    // closed (a test may close it while its first activation opens a file).
     void ShowWindow();
     // Reads a scan into the shown scan as an open does (without a marking
     // file): loaded, normalised, time zero set, the first-render mark put on
