@@ -3,6 +3,7 @@
 #include "app/FileCommands.h"
 #include "app/ScanOpening.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/MenuWatch.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/ScanFiles.h"
 #include "tests/support/WindowClicks.h"
@@ -84,18 +85,20 @@ TEST(FileList, RightClickOnTheListOrTheBatchButtonShowsTheBatchMenu)
     QWidget *list = f.form->GridFiles->viewport();
     for (QWidget *control : std::initializer_list<QWidget *>{list, f.form->AdvGlowButton6}) {
         ASSERT_FALSE(f.form->PopupMenu3->isVisible());
+        const MenuWatch menu(f.form->PopupMenu3);
         for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             QMouseEvent event(type, QPointF(2, 2), control->mapToGlobal(QPointF(2, 2)), Qt::RightButton,
                               type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(control, &event);
         }
-        EXPECT_TRUE(f.form->PopupMenu3->isVisible());
+        EXPECT_TRUE(menu.Open());
         f.form->PopupMenu3->hide();
     }
     // The menu key opens it too.
+    const MenuWatch menu(f.form->PopupMenu3);
     QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(2, 2), f.form->GridFiles->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(f.form->GridFiles, &key);
-    EXPECT_TRUE(f.form->PopupMenu3->isVisible());
+    EXPECT_TRUE(menu.Open());
     f.form->PopupMenu3->hide();
 }
 

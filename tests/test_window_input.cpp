@@ -9,6 +9,7 @@
 #include "app/ScanOpening.h"
 #include "dialogs/Fmdist.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/MenuWatch.h"
 #include "tests/support/ScanFiles.h"
 #include "view/MarkerOperations.h"
 #include "view/RadargramView.h"
@@ -169,10 +170,12 @@ TEST(RightButton, EveryPopupMenuOpensOnTheReleaseNotOnThePress)
         PopupMenu *menu = c.menu(s.w);
         ASSERT_TRUE(control->isVisible()) << c.name;
         const QPoint at(control->width() / 2, control->height() / 2);
+        const MenuWatch watch(menu);
         QTest::mousePress(control, Qt::RightButton, {}, at);
-        EXPECT_FALSE(menu->isVisible()) << c.name << ": open after the press";
+        EXPECT_EQ(watch.opened, 0) << c.name << ": open after the press";
         QTest::mouseRelease(control, Qt::RightButton, {}, at);
-        EXPECT_TRUE(menu->isVisible()) << c.name << ": not open after the release";
+        EXPECT_EQ(watch.opened, 1) << c.name << ": not opened by the release";
+        EXPECT_TRUE(watch.Open()) << c.name << ": closed after the release";
         menu->hide();
     }
 }
@@ -194,33 +197,38 @@ TEST(RightButton, DeleteModeActsOnTheReleaseBeforeTheMenuOpens)
 
     // A right click deletes nothing and asks nothing, but counts as a change.
     MarkingModified = false;
-    QTest::mousePress(w.Image321, Qt::RightButton, {}, QPoint(5, 5));
-    QTest::mouseRelease(w.Image321, Qt::RightButton, {}, QPoint(5, 5));
+    {
+        const MenuWatch menu(w.PopupMenu2);
+        QTest::mousePress(w.Image321, Qt::RightButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(w.Image321, Qt::RightButton, {}, QPoint(5, 5));
+        EXPECT_TRUE(menu.Open());
+    }
     EXPECT_TRUE(MarkingModified);
     EXPECT_TRUE(s.dialogs.shown.empty());
     EXPECT_EQ(s.MarkerCount(), 3);
-    EXPECT_TRUE(w.PopupMenu2->isVisible());
     w.PopupMenu2->hide();
 
     // A right drag asks for the markers inside its rectangle and deletes them;
     // the menu opens only after the question was answered.
-    bool menuDuringQuestion = true;
+    const MenuWatch menu(w.PopupMenu2);
+    int openedDuringQuestion = -1;
     s.dialogs.anyYesNo = [&](const QString &) {
-        menuDuringQuestion = w.PopupMenu2->isVisible();
+        openedDuringQuestion = menu.opened;
         return true;
     };
     MarkingModified = false;
     QTest::mousePress(w.Image321, Qt::RightButton, {}, QPoint(20, 20));
     QTest::mouseMove(w.Image321, QPoint(50, 40));
     QTest::mouseMove(w.Image321, QPoint(80, 70));
-    EXPECT_FALSE(w.PopupMenu2->isVisible());
+    EXPECT_EQ(menu.opened, 0);
     QTest::mouseRelease(w.Image321, Qt::RightButton, {}, QPoint(80, 70));
     ASSERT_EQ(s.dialogs.shown.size(), 1u);
     EXPECT_EQ(s.dialogs.shown[0].text, QStringLiteral("2 개의 마커를 삭제할까요?"));
-    EXPECT_FALSE(menuDuringQuestion);
+    EXPECT_EQ(openedDuringQuestion, 0);
     EXPECT_EQ(s.MarkerCount(), 1);
     EXPECT_TRUE(MarkingModified);
-    EXPECT_TRUE(w.PopupMenu2->isVisible());
+    EXPECT_EQ(menu.opened, 1);
+    EXPECT_TRUE(menu.Open());
     w.PopupMenu2->hide();
 }
 

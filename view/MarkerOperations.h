@@ -84,6 +84,6 @@ bool MarkerDistancesFlippable(const TF1 &form, double distStartBefore, double di
 // outside the window is dropped.
 constexpr int kTransformFlip = 0;        // distance := distEnd - (distance - the start before)
 constexpr int kTransformDepthScale = 1;  // depth := value x depth
-constexpr int kTransformShiftCrop = 2;   // distance -= value; markers outside 0..distEnd dropped
+constexpr int kTransformShiftCrop = 2;   // distance -= value; the crop as said above
 void TransformMarkers(TF1 &form, int mode, double value, const MarkerAxes &before,
                       const std::function<bool(double)> &keep = {});
