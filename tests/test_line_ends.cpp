@@ -1153,6 +1153,36 @@ const char *Name(Before b)
     return "?";
 }
 
+// A grid row: the markers clicked at trace k (the one aimed at), eight
+// traces inside the window the range names and eight outside it (beyond the
+// click's reach of the first); the table's text of the first typed as the
+// range's end (atEnd) or start.
+TypedRange TypedAtAClickedTrace(Line &line, int unit, Before before, bool atEnd, int k)
+{
+    TF1 &w = line.w;
+    if (before == Before::Zoomed)
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(w.AdvTrackBar1, Qt::Key_Right);
+    const int inside = atEnd ? k - 8 : k + 8, outside = atEnd ? k + 8 : k - 8;
+    for (const int trace : {k, inside, outside})
+        ClickAtTrace(line, trace);
+    if (before == Before::Reopened) {
+        line.SaveAndReopen();
+        w.lblDistUnit->Tag = unit;
+        RebuildMarkerTable(w);
+    }
+    // Stored to the millimetre, beside the trace's start, on the side
+    // outside the window.
+    const double d = MarkerList(w).at(0).distance, boundary = k / MainScan->DistanceScale();
+    EXPECT_TRUE(atEnd ? d > boundary : d < boundary) << d << " at " << boundary;
+    TypedRange r;
+    (atEnd ? r.to : r.from) = TableDistance(w, 1);
+    r.first = atEnd ? 0 : k;
+    r.end = atEnd ? k : MainScan->traceCount;
+    r.fates = {atEnd ? Fate::OnEnd : Fate::OnStart, Fate::Moved, Fate::Dropped};
+    return r;
+}
+
 std::vector<AtMarkerCase> AtMarkerCases()
 {
     std::vector<AtMarkerCase> cases;
@@ -1170,35 +1200,10 @@ std::vector<AtMarkerCase> AtMarkerCases()
             for (const Before before : {Before::Clicked, Before::Zoomed, Before::Reopened})
                 for (const bool atEnd : {true, false}) {
                     const int k = atEnd ? l.pastTrace : l.beforeTrace;
-                    const int traces = l.line.traces;
-                    const std::string name = LineName(l.line) + "_" + unitNames[unit] + "_" + Name(before) + (atEnd ? "_EndAt" : "_StartAt") +
-                                             "Trace" + std::to_string(k);
+                    const std::string name = LineName(l.line) + "_" + unitNames[unit] + "_" + Name(before) +
+                                             (atEnd ? "_EndAtTrace" : "_StartAtTrace") + std::to_string(k);
                     cases.push_back({name, l.line, unit, [=](Line &line) {
-                                         TF1 &w = line.w;
-                                         if (before == Before::Zoomed)
-                                             for (int i = 0; i < 3; ++i)
-                                                 QTest::keyClick(w.AdvTrackBar1, Qt::Key_Right);
-                                         // The marker aimed at, one inside the window the range
-                                         // names and one outside it, eight traces away (beyond
-                                         // the click's reach of the first).
-                                         const int inside = atEnd ? k - 8 : k + 8, outside = atEnd ? k + 8 : k - 8;
-                                         for (const int trace : {k, inside, outside})
-                                             ClickAtTrace(line, trace);
-                                         if (before == Before::Reopened) {
-                                             line.SaveAndReopen();
-                                             w.lblDistUnit->Tag = unit;
-                                             RebuildMarkerTable(w);
-                                         }
-                                         // Stored to the millimetre, beside the trace's start, on
-                                         // the side outside the window.
-                                         const double d = MarkerList(w).at(0).distance, boundary = k / MainScan->DistanceScale();
-                                         EXPECT_TRUE(atEnd ? d > boundary : d < boundary) << d << " at " << boundary;
-                                         TypedRange r;
-                                         (atEnd ? r.to : r.from) = TableDistance(w, 1);
-                                         r.first = atEnd ? 0 : k;
-                                         r.end = atEnd ? k : traces;
-                                         r.fates = {atEnd ? Fate::OnEnd : Fate::OnStart, Fate::Moved, Fate::Dropped};
-                                         return r;
+                                         return TypedAtAClickedTrace(line, unit, before, atEnd, k);
                                      }});
                 }
     for (int unit = 0; unit < 3; ++unit) {
