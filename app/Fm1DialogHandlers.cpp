@@ -190,8 +190,10 @@ void TF1::N14Click(QObject *)
     // end as "LabelTD" shows it, then the boundary nearest the value. Any
     // other value counts the whole traces up to it.
     const RangeUnit unit = dialog->Unit();
-    const auto boundary = [&](double typedM, double keptM, double offered, int offeredTrace) {
-        if (unit.ReadsAs(typedM, offered))
+    const bool fromAsOffered = unit.ReadsAs(typed->first, dialog->DistFrom);
+    const bool toAsOffered = unit.ReadsAs(typed->second, dialog->DistTo);
+    const auto boundary = [&](bool asOffered, double keptM, int offeredTrace) {
+        if (asOffered)
             return double(offeredTrace);
         if (unit.ReadsAs(keptM, whole))
             return double(traces);
@@ -199,8 +201,8 @@ void TF1::N14Click(QObject *)
         const double nearest = std::nearbyint(at);
         return unit.ReadsAs(keptM, nearest / s) ? nearest : std::trunc(at);
     };
-    const int first = static_cast<int>(boundary(typed->first, from, dialog->DistFrom, a));
-    const int end = static_cast<int>(boundary(typed->second, to, dialog->DistTo, e));
+    const int first = static_cast<int>(boundary(fromAsOffered, from, a));
+    const int end = static_cast<int>(boundary(toAsOffered, to, e));
     // A window needs three traces at least; a shorter one would show the
     // scan from its start to the last trace instead.
     if (end - first <= 2) {
@@ -224,8 +226,8 @@ void TF1::N14Click(QObject *)
     // left as offered counts as the value offered; one past an end of the
     // line, as that end. A marker reads as the dialog would show its place
     // on the line.
-    const double keepFrom = unit.ReadsAs(typed->first, dialog->DistFrom) ? dialog->DistFrom : from;
-    const double keepTo = unit.ReadsAs(typed->second, dialog->DistTo) ? dialog->DistTo : to;
+    const double keepFrom = fromAsOffered ? dialog->DistFrom : from;
+    const double keepTo = toAsOffered ? dialog->DistTo : to;
     const double lineOrigin = a / s - before.distWindow.lo;
     const auto shownWithinTyped = [&](double distance) {
         const std::optional<double> reads = unit.ToMetres(unit.Format(distance + lineOrigin));
